@@ -1,0 +1,31 @@
+// Waves: arcs that expand one pixel per action frame, erode the layer they
+// travel in, lose strength to closed subspace and damage planets.
+#pragma once
+
+#include <vector>
+
+#include "shared/world.h"
+
+struct BITMAP;
+
+struct SWaveProcData {
+    SWave* pWave = nullptr;
+    std::vector<float>* pvfScratch = nullptr;
+    BITMAP* pSubspace = nullptr;
+    float* pfTotal = nullptr;
+    float fFactor = 0.0f;
+    int nCircumference = 0;
+    PlanetVector* pPlanets = nullptr;
+    int nIndexTo = 0;
+    int nIndexFrom = 0;
+    bool bSubspace = false;
+};
+
+void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, BITMAP* subspace);
+void WaveProc(BITMAP* layer, int x, int y, int index, void* data, bool edge);
+void DrawWave(SWave* wave, int viewX, int viewY);
+void proc_fn(BITMAP* page, int x, int y, int index, void* data, bool edge);
+bool CollideCircleWithWave(int x, int y, int r, SWave* wave);
+float GetCorrectAngle(float a, float from, float to);
+float GetSpan(float from, float to);
+float Interpolate(float a, float b, float t);
