@@ -1,1 +1,118 @@
-int main() { return 1; }
+// Start-up, the top-level loop between menu and game, and shutdown.
+// This file and the few platform calls it makes are the game's edge to the
+// operating system; everything else runs headless as well.
+#include <allegro.h>
+#include <loadpng.h>
+#include <unistd.h>
+
+#include "app/app_state.h"
+#include "app/network.h"
+#include "app/settings.h"
+#include "front/menu.h"
+#include "galaxy/palette.h"
+#include "game/session.h"
+#include "gfx/page.h"
+#include "input/input_functions.h"
+#include "input/mouse.h"
+#include "shared/assets.h"
+
+static void ExitCallback() { g_bQuit = true; }
+END_OF_FUNCTION(ExitCallback)
+
+static void increment_time() { g_nTime++; }
+END_OF_FUNCTION(increment_time)
+
+// The game finds data.dat, missions/ and palettes/ beside itself and writes
+// settings.ini there, whatever directory it was started from.
+static void EnterProgramFolder() {
+    char path[1024];
+    get_executable_name(path, sizeof(path));
+    char* name = get_filename(path);
+    if (name && name != path) {
+        *name = '\0';
+        if (chdir(path) != 0) {
+            // Stay where we are: the data may still be in the current folder.
+        }
+    }
+}
+
+// Start-up failures end the program with one message and the library's reason.
+static int FailInTextMode(const char* headline, const char* reason) {
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_message("%s\n%s\n", headline, reason);
+    return 1;
+}
+
+int main() {
+    if (allegro_init() != 0) return 1;
+    EnterProgramFolder();
+    register_png_file_type();
+
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+        allegro_message("Error initialising sound system\n%s\n", allegro_error);
+        return 1;
+    }
+    LOCK_FUNCTION(ExitCallback);
+    set_close_button_callback(ExitCallback);
+    set_color_depth(8);
+
+    set_config_file("settings.ini");
+    SVideoSettings video;
+    LoadSettings(&video);
+
+    int mode = video.bFullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+    if (set_gfx_mode(mode, video.nWidth, video.nHeight, 0, 0) != 0) {
+        return FailInTextMode("Unable to set any graphic mode", allegro_error);
+    }
+    set_window_title("Starmatter");
+    if (!InitGfx()) return FailInTextMode("Unable to initialize graphics mode", allegro_error);
+
+    install_keyboard();
+    install_mouse();
+    install_timer();
+    LOCK_FUNCTION(increment_time);
+    install_int_ex(increment_time, BPS_TO_TIMER(50));
+
+    g_pData = load_datafile("data.dat");
+    const char* why = nullptr;
+    if (g_pData && !CheckDataFile(g_pData, &why)) {
+        unload_datafile(g_pData);
+        g_pData = nullptr;
+        return FailInTextMode("Unable to load main data file", why);
+    }
+    if (!g_pData) return FailInTextMode("Unable to load main data file", allegro_error);
+
+    LoadPalettes();
+    InitMouse();
+    InitMenu();
+    InitNetwork();
+
+    while (!g_bQuit) {
+        SMissionProfile profile;
+        int result = DoMenu(&profile);
+        if (result == -2) {
+            while (!g_bQuit && RunGame(&profile) != 0) {
+            }
+        } else if (result == -1) {
+            g_bQuit = true;
+        }
+        // One more page, and fresh edges, so the key or click that ended the
+        // game or the menu is not seen as new by the next pass of the menu.
+        DrawMouse();
+        ShowPage();
+        UpdateInput();
+    }
+
+    set_config_file("settings.ini");
+    SavePaletteChanges();
+    SaveSettings();
+
+    unload_datafile(g_pData);
+    g_pData = nullptr;
+    DeInitMenu();
+    DeInitMouse();
+    DeInitNetwork();
+    DeInitGfx();
+    return 1;
+}
+END_OF_MAIN()

@@ -1,0 +1,105 @@
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/settings.h"
+#include "front/menu.h"
+#include "game/chat.h"
+#include "shared/world.h"
+
+namespace {
+
+SVideoSettings LoadFrom(const std::string& text) {
+    set_config_data(text.c_str(), static_cast<int>(text.size()));
+    SVideoSettings video;
+    LoadSettings(&video);
+    return video;
+}
+
+TEST(Settings, AbsentFileGivesEveryDefault) {
+    SVideoSettings video = LoadFrom("");
+    EXPECT_EQ(video.nWidth, 800);
+    EXPECT_EQ(video.nHeight, 600);
+    EXPECT_FALSE(video.bFullscreen);
+    EXPECT_STREQ(GetPlayerName(), "Player");
+    EXPECT_EQ(g_nChatSize, 0);
+    EXPECT_EQ(g_nPlayerRace, 0);
+    EXPECT_EQ(g_nGameType, 0);
+    EXPECT_EQ(g_nMaxPoints, 5);
+    EXPECT_EQ(g_nNumComputerPlayers, 0);
+    EXPECT_FLOAT_EQ(g_fDamageMultiplier, 1.0f);
+}
+
+TEST(Settings, LoadRulesBringValuesIntoRange) {
+    struct Case {
+        const char* text;
+        int* variable;
+        int expected;
+    } cases[] = {
+        {"maxscore = 3", &g_nMaxPoints, 5},
+        {"maxscore = 5", &g_nMaxPoints, 5},
+        {"maxscore = 7", &g_nMaxPoints, 7},
+        {"maxscore = -40", &g_nMaxPoints, 5},
+        {"maxscore = 2147483647", &g_nMaxPoints, MAX_SCORE_LIMIT},
+        {"chat = 6", &g_nChatSize, 2},
+        {"chat = 4", &g_nChatSize, 0},
+        {"chat = -1", &g_nChatSize, 3},
+        {"chat = -6", &g_nChatSize, 2},
+        {"race = 2", &g_nPlayerRace, 2},
+        {"race = 7", &g_nPlayerRace, 2},
+        {"race = -3", &g_nPlayerRace, 0},
+        {"gametype = 1", &g_nGameType, 1},
+        {"gametype = 9", &g_nGameType, 1},
+        {"gametype = -1", &g_nGameType, 0},
+        {"bots = 3", &g_nNumComputerPlayers, 3},
+        {"bots = -2", &g_nNumComputerPlayers, 0},
+        {"bots = 100000000", &g_nNumComputerPlayers, MAX_COMPUTER_PLAYERS},
+        // Not numbers, or beyond int: the default.
+        {"bots = lots", &g_nNumComputerPlayers, 0},
+        {"race = 1x", &g_nPlayerRace, 0},
+        {"maxscore = 99999999999999999999", &g_nMaxPoints, 5},
+        {"chat = ", &g_nChatSize, 0},
+    };
+    for (const Case& c : cases) {
+        LoadFrom(c.text);
+        EXPECT_EQ(*c.variable, c.expected) << c.text;
+    }
+}
+
+TEST(Settings, GarbageReadsAsDefaults) {
+    SVideoSettings video = LoadFrom(
+        "\x01\x02 garbage [[[\nxres = wide\nyres = 1e9\nname =\ndamage_x = nan\n= = =\n");
+    EXPECT_EQ(video.nWidth, 800);
+    EXPECT_EQ(video.nHeight, 600);
+    EXPECT_STREQ(GetPlayerName(), "Player");
+    EXPECT_FLOAT_EQ(g_fDamageMultiplier, 1.0f);
+}
+
+TEST(Settings, DamageMultiplierStaysWhereHitsCannotOverflow) {
+    LoadFrom("damage_x = 2.5");
+    EXPECT_FLOAT_EQ(g_fDamageMultiplier, 2.5f);
+    LoadFrom("damage_x = -3");
+    EXPECT_FLOAT_EQ(g_fDamageMultiplier, 0.0f);
+    LoadFrom("damage_x = 1e30");
+    EXPECT_FLOAT_EQ(g_fDamageMultiplier, MAX_DAMAGE_MULTIPLIER);
+}
+
+TEST(Settings, SaveWritesTheKeptKeysOnly) {
+    LoadFrom("name = Ada\nbots = 2\nmaxscore = 15");
+    g_nPlayerRace = 1;
+    SaveSettings();
+    EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Ada");
+    EXPECT_EQ(get_config_int(nullptr, "bots", -1), 2);
+    EXPECT_EQ(get_config_int(nullptr, "maxscore", -1), 15);
+    EXPECT_EQ(get_config_int(nullptr, "race", -1), 1);
+    EXPECT_FLOAT_EQ(get_config_float(nullptr, "damage_x", -1.0f), 1.0f);
+    // The video keys are only ever read: a player's own values stay as they
+    // wrote them, and none are added.
+    for (const char* key : {"xres", "yres", "fullscreen"}) {
+        EXPECT_EQ(get_config_string(nullptr, key, nullptr), nullptr) << key;
+    }
+}
+
+}  // namespace
