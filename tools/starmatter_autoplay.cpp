@@ -1,0 +1,253 @@
+// starmatter-autoplay: whole games with no window, every planet (planet 0
+// included) played by the computer, with the game's own set-up, turn logic
+// and victory test. The same arguments give the same game to the last digit.
+//
+// Where the windowed game seeds the standard generator with the clock (at
+// set-up) and the tick count (every frame), autoplay uses --seed S at set-up
+// and S + frame number every frame.
+#include <allegro.h>
+#include <loadpng.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "game/game_state.h"
+#include "gfx/page.h"
+#include "shared/world.h"
+
+namespace {
+
+struct Options {
+    std::string dataDir = ".";
+    std::string mission;
+    int bots = 1;
+    int gameType = 0;
+    int maxScore = 5;
+    int turns = 500;
+    unsigned seed = 1;
+    std::vector<int> races;
+    std::string trace;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: starmatter-autoplay [--data-dir DIR] --mission FILE [--bots N] "
+                 "[--gametype 0|1] [--maxscore N] [--turns N] [--seed S] [--races LIST] "
+                 "[--trace FILE]\n"
+                 "  LIST is a comma-separated race per planet from planet 0 (0 waves, 1 bombs, "
+                 "2 probes/bursts)\n");
+}
+
+bool ParseInt(const char* text, long lo, long hi, long* out) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < lo || value > hi) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseRaces(const char* text, std::vector<int>* races) {
+    std::string list(text);
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t comma = list.find(',', pos);
+        std::string item = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        long race = 0;
+        if (!ParseInt(item.c_str(), 0, 2, &race)) return false;
+        races->push_back(static_cast<int>(race));
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    return !races->empty();
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "starmatter-autoplay: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        const char* value = argv[++i];
+        long number = 0;
+        bool ok = true;
+        if (arg == "--data-dir") {
+            o->dataDir = value;
+        } else if (arg == "--mission") {
+            o->mission = value;
+        } else if (arg == "--bots") {
+            ok = ParseInt(value, 1, MAX_COMPUTER_PLAYERS, &number);
+            o->bots = static_cast<int>(number);
+        } else if (arg == "--gametype") {
+            ok = ParseInt(value, 0, 1, &number);
+            o->gameType = static_cast<int>(number);
+        } else if (arg == "--maxscore") {
+            ok = ParseInt(value, 1, MAX_SCORE_LIMIT, &number);
+            o->maxScore = static_cast<int>(number);
+        } else if (arg == "--turns") {
+            ok = ParseInt(value, 1, 1000000, &number);
+            o->turns = static_cast<int>(number);
+        } else if (arg == "--seed") {
+            ok = ParseInt(value, 0, UINT_MAX, &number);
+            o->seed = static_cast<unsigned>(number);
+        } else if (arg == "--races") {
+            ok = ParseRaces(value, &o->races);
+        } else if (arg == "--trace") {
+            o->trace = value;
+        } else {
+            std::fprintf(stderr, "starmatter-autoplay: unknown option %s\n", arg.c_str());
+            return false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "starmatter-autoplay: bad value for %s: %s\n", arg.c_str(), value);
+            return false;
+        }
+    }
+    if (o->mission.empty()) {
+        std::fprintf(stderr, "starmatter-autoplay: --mission is required\n");
+        return false;
+    }
+    return true;
+}
+
+// The mission may be named relative to where the tool was started or to the
+// data folder; the data folder becomes the working directory.
+std::string ResolveMission(const std::string& mission) {
+    char resolved[PATH_MAX];
+    if (access(mission.c_str(), R_OK) == 0 && realpath(mission.c_str(), resolved)) return resolved;
+    return mission;
+}
+
+std::string TurnLine(const SGameState& game, int turnNumber) {
+    std::string line = "turn " + std::to_string(turnNumber) + " alive " +
+                       std::to_string(CountLivingPlanets(game));
+    char part[160];
+    for (size_t i = 0; i < game.vPlanets.size(); i++) {
+        const SPlanet& p = game.vPlanets[i];
+        std::snprintf(part, sizeof(part), " | %zu%s e=%d sh=%d/%d g=%d score=%d", i,
+                      p.bDead ? " dead" : "", p.nEnergy, p.nShieldCharge, p.nShields,
+                      p.nGenerators, p.nScore);
+        line += part;
+    }
+    return line;
+}
+
+// The planet that decided the game: the first to reach the score limit, else
+// the last one standing; -1 while undecided.
+int Winner(const SGameState& game) {
+    for (size_t i = 0; i < game.vPlanets.size(); i++) {
+        if (game.vPlanets[i].nScore >= g_nMaxPoints) return static_cast<int>(i);
+    }
+    int living = -1;
+    for (size_t i = 0; i < game.vPlanets.size(); i++) {
+        if (game.vPlanets[i].bDead) continue;
+        if (living >= 0) return -1;
+        living = static_cast<int>(i);
+    }
+    return living;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) {
+        Usage();
+        return 2;
+    }
+    std::string mission = ResolveMission(options.mission);
+    if (chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "starmatter-autoplay: cannot enter %s: %s\n", options.dataDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "starmatter-autoplay: cannot start Allegro\n");
+        return 1;
+    }
+    set_color_depth(8);
+    register_png_file_type();
+    // The loading screen draws into a page nobody sees.
+    BITMAP* page = create_bitmap(800, 600);
+    SetDrawPage(page);
+
+    g_nGameType = options.gameType;
+    g_nMaxPoints = options.maxScore;
+
+    SGameSetup setup;
+    setup.sMissionFile = mission;
+    setup.nNumComputerPlayers = options.bots;
+    setup.bLocalIsAI = true;
+    setup.nSeed = options.seed;
+    std::unique_ptr<SGameState> game(new SGameState());
+    std::string why;
+    if (!SetUpGame(game.get(), setup, &why)) {
+        std::fprintf(stderr, "starmatter-autoplay: cannot play %s: %s\n", options.mission.c_str(), why.c_str());
+        return 1;
+    }
+    for (size_t i = 0; i < options.races.size() && i < game->vPlanets.size(); i++) {
+        game->vPlanets[i].nRace = options.races[i];
+    }
+
+    FILE* trace = nullptr;
+    if (!options.trace.empty()) {
+        trace = std::fopen(options.trace.c_str(), "w");
+        if (!trace) {
+            std::fprintf(stderr, "starmatter-autoplay: cannot write %s\n", options.trace.c_str());
+            TearDownGame(game.get());
+            return 1;
+        }
+    }
+
+    auto started = std::chrono::steady_clock::now();
+    long frames = 0;
+    int turns = 0;
+    bool stalled = false;
+    while (!game->bGameOver && turns < options.turns) {
+        srand(options.seed + static_cast<unsigned>(frames));
+        frames++;
+        if (game->bActionPhase && !StepActionPhase(game.get())) {
+            turns++;
+            std::string line = TurnLine(*game, turns);
+            std::printf("%s\n", line.c_str());
+            if (trace) std::fprintf(trace, "%s\n", line.c_str());
+        }
+        if (game->vPlanets[game->nLocalPlayer].bDead) game->bGameOver = true;
+        if (!game->bActionPhase && AllLivingReady(*game)) {
+            StartActionPhase(game.get());
+        } else if (!game->bActionPhase && game->bAIDone) {
+            stalled = true;  // nobody left who can act
+            break;
+        }
+        if (!game->bActionPhase && !game->bAIDone) RunComputerPlayers(game.get());
+        AgeParticles(game.get());
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    int winner = Winner(*game);
+    std::printf("result: %s after %d turns", game->bGameOver ? "game over" : (stalled ? "stalled" : "turn limit"), turns);
+    if (winner >= 0) {
+        std::printf(", winner %d (%s)", winner, game->vPlanets[winner].sName.c_str());
+    } else {
+        std::printf(", no winner");
+    }
+    std::printf("; scores");
+    for (size_t i = 0; i < game->vPlanets.size(); i++) std::printf(" %d", game->vPlanets[i].nScore);
+    std::printf("\nspeed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? frames / seconds : 0.0,
+                seconds > 0 ? turns / seconds : 0.0);
+    if (trace) std::fclose(trace);
+    TearDownGame(game.get());
+    SetDrawPage(nullptr);
+    destroy_bitmap(page);
+    return 0;
+}
