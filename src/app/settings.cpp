@@ -1,0 +1,75 @@
+#include "app/settings.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "front/menu.h"
+#include "game/chat.h"
+#include "shared/world.h"
+
+int g_nPlayerRace = 0;
+int g_nNumComputerPlayers = 0;
+
+// A value that is absent, empty, not a number or beyond int reads as the
+// default: a hand-edited settings.ini must never take the game down.
+static int ReadInt(const char* key, int def) {
+    const char* text = get_config_string(nullptr, key, nullptr);
+    if (!text || !*text) return def;
+    char* end = nullptr;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r')) end++;
+    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        return def;
+    }
+    return static_cast<int>(value);
+}
+
+static float ReadFloat(const char* key, float def) {
+    const char* text = get_config_string(nullptr, key, nullptr);
+    if (!text || !*text) return def;
+    char* end = nullptr;
+    errno = 0;
+    float value = strtof(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r')) end++;
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return def;
+    return value;
+}
+
+static int Clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
+
+void LoadSettings(SVideoSettings* video) {
+    video->nWidth = ReadInt("xres", 800);
+    video->nHeight = ReadInt("yres", 600);
+    video->bFullscreen = ReadInt("fullscreen", 0) != 0;
+
+    const char* name = get_config_string(nullptr, "name", "Player");
+    SetPlayerName(name && *name ? name : "Player");
+
+    // The remainder keeps the sign of a negative value; fold it into 0..3.
+    g_nChatSize = ((ReadInt("chat", 0) % 4) + 4) % 4;
+    g_nPlayerRace = Clamp(ReadInt("race", 0), 0, 2);
+    g_nGameType = Clamp(ReadInt("gametype", 0), 0, 1);
+    g_nMaxPoints = ReadInt("maxscore", 5);
+    if (g_nMaxPoints <= 4) g_nMaxPoints = 5;
+    g_nMaxPoints = Clamp(g_nMaxPoints, 5, MAX_SCORE_LIMIT);
+    g_nNumComputerPlayers = Clamp(ReadInt("bots", 0), 0, MAX_COMPUTER_PLAYERS);
+    // Negative damage would heal shields past their cap; a huge one would
+    // overflow the integer charge.
+    float damage = ReadFloat("damage_x", 1.0f);
+    g_fDamageMultiplier = damage < 0.0f ? 0.0f : (damage > MAX_DAMAGE_MULTIPLIER ? MAX_DAMAGE_MULTIPLIER : damage);
+}
+
+void SaveSettings() {
+    set_config_string(nullptr, "name", GetPlayerName());
+    set_config_int(nullptr, "chat", g_nChatSize);
+    set_config_int(nullptr, "race", g_nPlayerRace);
+    set_config_int(nullptr, "gametype", g_nGameType);
+    set_config_int(nullptr, "maxscore", g_nMaxPoints);
+    set_config_float(nullptr, "damage_x", g_fDamageMultiplier);
+    set_config_int(nullptr, "bots", g_nNumComputerPlayers);
+}

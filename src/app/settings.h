@@ -1,0 +1,30 @@
+// The player's settings: read from settings.ini once at start-up, changed by
+// the menu and the game, written back at exit.
+#pragma once
+
+// Beyond this many computer players a game is refused: the planets, their
+// names and the per-pixel planet tests grow with the count. The menu can
+// reach it on a mission with enough start points.
+constexpr int MAX_COMPUTER_PLAYERS = 63;
+
+// The score limit moves in steps of 5 in the menu; this cap keeps it far
+// from integer overflow and is out of reach of any real game.
+constexpr int MAX_SCORE_LIMIT = 1000000;
+// "damage_x" is kept within 0..100: beyond that a single hit overflows the
+// integer shield charge.
+constexpr float MAX_DAMAGE_MULTIPLIER = 100.0f;
+
+extern int g_nPlayerRace;           // 0..2
+extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS
+
+struct SVideoSettings {
+    int nWidth = 800;
+    int nHeight = 600;
+    bool bFullscreen = false;
+};
+
+// Reads the current configuration file (the caller selects settings.ini) and
+// applies the load rules. Absent or non-numeric values take their defaults.
+void LoadSettings(SVideoSettings* video);
+// Writes the settings the game keeps into the current configuration file.
+void SaveSettings();
