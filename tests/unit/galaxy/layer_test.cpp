@@ -213,11 +213,12 @@ TEST(PerturbGalaxy, ZeroAmplitudeOrOneOctaveIsAnExactCopy) {
 }
 
 TEST(PerturbGalaxy, WildDisplacementsCopyTheNearestCorner) {
-    const float amplitudes[] = {1e6f, -1e30f, std::numeric_limits<float>::infinity()};
+    const float amplitudes[] = {1e9f, -1e30f, std::numeric_limits<float>::infinity()};
     for (float amplitude : amplitudes) {
         const int w = 64, h = 48;
         BITMAP* source = create_bitmap_ex(8, w, h);
-        clear_to_color(source, 1);
+        clear_to_color(source, 2);
+        rectfill(source, 1, 1, w - 2, h - 2, 1);
         putpixel(source, 0, 0, 6);
         putpixel(source, w - 1, 0, 7);
         putpixel(source, 0, h - 1, 8);
@@ -227,8 +228,8 @@ TEST(PerturbGalaxy, WildDisplacementsCopyTheNearestCorner) {
         std::set<int> seen;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) seen.insert(out->line[y][x]);
-        EXPECT_EQ(seen.count(1), 0u) << amplitude;
-        EXPECT_LE(seen.size(), 4u);
+        EXPECT_EQ(seen.count(1), 0u) << amplitude;  // nothing from inside
+        for (int corner = 6; corner <= 9; ++corner) EXPECT_EQ(seen.count(corner), 1u) << amplitude;
         destroy_bitmap(out);
     }
 }

@@ -66,8 +66,8 @@ TEST_F(MissionFiles, LoadsAFixtureMissionEndToEnd) {
 
     // The same mission must give the same galaxy on every run and machine:
     // these sums change only if a single pixel of either layer does.
-    EXPECT_EQ(LayerChecksum(space), 0u) << "space layer changed";
-    EXPECT_EQ(LayerChecksum(subspace), 0u) << "subspace layer changed";
+    EXPECT_EQ(LayerChecksum(space), 934929074u) << "space layer changed";
+    EXPECT_EQ(LayerChecksum(subspace), 2825299260u) << "subspace layer changed";
 
     // And the turbulence really moved something.
     BITMAP* plain = CreateGalaxy("missions/shape.png");
