@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <vector>
+
 #include "galaxy/random.h"
 #include "galaxy/shape_image.h"
 #include "gfx/page.h"
@@ -98,19 +100,19 @@ BITMAP* PerturbGalaxy(BITMAP* layer, int seed, float amplitude, int scale, float
     const char* headline = GetLoadingHeadline();
     const int step = h >= 20 ? h / 20 : 1;
     const float fScale = static_cast<float>(scale);
+    std::vector<float> xs(w), noise(2 * w);
+    for (int x = 0; x < w; ++x) xs[x] = static_cast<float>(x) / fScale;
     for (int y = 0; y < h; ++y) {
         if (y % step == 0)
             DrawProgress(static_cast<float>(y) / h, "Applying Turbulence...", headline);
-        const float fy = static_cast<float>(y) / fScale;
+        // Channel 0 moves pixels sideways, channel 1 up and down, both
+        // sampled at the same point.
+        PerlinNoiseRow(xs.data(), static_cast<float>(y) / fScale, w, persistence, octaves,
+                       noise.data());
         unsigned char* row = out->line[y];
         for (int x = 0; x < w; ++x) {
-            const float fx = static_cast<float>(x) / fScale;
-            // Channel 0 moves pixels sideways, channel 1 up and down, both
-            // sampled at the same point.
-            float n0, n1;
-            PerlinNoise_2D_Pair(fx, fy, persistence, octaves, &n0, &n1);
-            const int dx = ClampedTarget(n0 * amplitude + static_cast<float>(x), w - 1);
-            const int dy = ClampedTarget(n1 * amplitude + static_cast<float>(y), h - 1);
+            const int dx = ClampedTarget(noise[2 * x] * amplitude + static_cast<float>(x), w - 1);
+            const int dy = ClampedTarget(noise[2 * x + 1] * amplitude + static_cast<float>(y), h - 1);
             row[x] = layer->line[dy][dx];
         }
     }

@@ -1,7 +1,6 @@
 #include "galaxy/random.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -20,7 +19,7 @@ const uint32_t primes[20][3] = {
 
 constexpr int NUM_ROWS = 20;
 constexpr uint32_t TABLE_MASK = RAND_TABLE_SIZE - 1;
-constexpr int GRID_W = 57;  // lattice width of the noise grid
+constexpr uint32_t GRID_W = 57;  // lattice width of the noise grid
 constexpr int PAD = GRID_W + 1;  // farthest neighbour the smoothing reads
 
 // Two channels side by side: the perturbation reads both at the same lattice
@@ -42,8 +41,9 @@ inline float HashIndex(uint32_t n, const uint32_t* abc) {
     return static_cast<float>(1.0 - static_cast<double>(v) / 1073741824.0);
 }
 
+// Lattice point (x, y) of the 57-wide grid, with 32-bit wrap-around.
 inline uint32_t LatticeIndex(int x, int y) {
-    return static_cast<uint32_t>(x) + 57u * static_cast<uint32_t>(y);
+    return static_cast<uint32_t>(x) + GRID_W * static_cast<uint32_t>(y);
 }
 
 // The row/column split of a noise coordinate; coordinates are non-negative
@@ -59,20 +59,34 @@ inline SCell CellOf(float x, float y) {
     SCell c;
     c.fx = x - static_cast<float>(ix);
     c.fy = y - static_cast<float>(iy);
-    c.n = static_cast<uint32_t>(iy) * 57u + static_cast<uint32_t>(ix);
+    c.n = LatticeIndex(ix, iy);
     return c;
 }
 
-// Bilinear blend of one channel. The two horizontal blends are rounded to
+// Both channels of a table entry travel together as one pair of doubles
+// (GCC/Clang vector extensions: each lane is plain IEEE arithmetic).
+typedef double Pair __attribute__((vector_size(16)));
+typedef float FloatPair __attribute__((vector_size(8)));
+
+inline Pair EntryPair(uint32_t n) {
+    const float* e = g_nRandTable[n & TABLE_MASK];
+    const FloatPair f = {e[0], e[1]};
+    return __builtin_convertvector(f, Pair);
+}
+
+inline Pair RoundToFloat(Pair v) {
+    return __builtin_convertvector(__builtin_convertvector(v, FloatPair), Pair);
+}
+
+// Bilinear blend of both channels. The two horizontal blends are rounded to
 // float, the vertical one is not: that is what the missions were tuned on.
-inline double Blend(const SCell& c, int channel) {
-    const double tl = g_nRandTable[c.n & TABLE_MASK][channel];
-    const double tr = g_nRandTable[(c.n + 1) & TABLE_MASK][channel];
-    const double bl = g_nRandTable[(c.n + 57) & TABLE_MASK][channel];
-    const double br = g_nRandTable[(c.n + 58) & TABLE_MASK][channel];
-    const float top = static_cast<float>(tl + (tr - tl) * c.fx);
-    const float bottom = static_cast<float>(bl + (br - bl) * c.fx);
-    return top + (static_cast<double>(bottom) - top) * c.fy;
+inline Pair Blend(const SCell& c) {
+    const Pair tl = EntryPair(c.n), tr = EntryPair(c.n + 1);
+    const Pair bl = EntryPair(c.n + GRID_W), br = EntryPair(c.n + GRID_W + 1);
+    const double fx = c.fx, fy = c.fy;
+    const Pair top = RoundToFloat(tl + (tr - tl) * fx);
+    const Pair bottom = RoundToFloat(bl + (br - bl) * fx);
+    return top + (bottom - top) * fy;
 }
 
 }  // namespace
@@ -92,50 +106,54 @@ double rande() {
 }
 
 void psrand(int seed) {
-    const int row0 = FoldRow(seed);
-    const int row1 = FoldRow(row0 + 1);
+    const uint32_t* abc0 = primes[FoldRow(seed)];
+    const int row1 = FoldRow(FoldRow(seed) + 1);
+    const uint32_t* abc1 = primes[row1];
 
-    // The raw hashes with PAD entries of wrap-around on each side, so the
-    // smoothing below reads T[i-58 .. i+58] without masking every index.
-    std::vector<float> t(2 * (RAND_TABLE_SIZE + 2 * PAD));
-    float* raw = t.data() + 2 * PAD;
-    for (uint32_t i = 0; i < RAND_TABLE_SIZE; ++i) {
-        raw[2 * i] = HashIndex(i, primes[row0]);
-        raw[2 * i + 1] = HashIndex(i, primes[row1]);
-    }
-    for (int i = 0; i < 2 * PAD; ++i) {
-        t[i] = raw[2 * RAND_TABLE_SIZE - 2 * PAD + i];
-        raw[2 * RAND_TABLE_SIZE + i] = raw[i];
-    }
-
-    // 3x3 blur on the 57-wide grid; both channels run through the same
-    // arithmetic, so the table is smoothed as one array of floats with
-    // every offset doubled. The order of additions is fixed: it decides
-    // the last bit of every value.
+    // The smoothing of entry i reads the raw hashes of i-58 .. i+58 (indices
+    // wrapping around the table). A hash is a pure function of its index, so
+    // the raw values are made block by block in a small buffer with PAD
+    // entries of margin on each side, instead of a second 8 MiB table.
+    constexpr int BLOCK = 4096;
+    static_assert(RAND_TABLE_SIZE % BLOCK == 0, "blocks tile the table");
+    float raw[2 * (BLOCK + 2 * PAD)];
     float* out = &g_nRandTable[0][0];
-    const int L = 2, R = 2, U = 2 * GRID_W, D = 2 * GRID_W;
-    for (int j = 0; j < 2 * RAND_TABLE_SIZE; ++j) {
-        const float* p = raw + j;
-        float sides = 0.0f;
-        sides += p[-L];
-        sides += p[-U];
-        sides += p[D];
-        sides += p[R];
-        float corners = 0.0f;
-        corners += p[-U - L];
-        corners += p[D - L];
-        corners += p[D + R];
-        corners += p[-U + R];
-        float acc = sides * 0.125f;
-        acc = acc + corners * 0.0625f;
-        acc = acc + p[0] * 0.25f;
-        out[j] = acc;
+    for (int start = 0; start < RAND_TABLE_SIZE; start += BLOCK) {
+        for (int j = 0; j < BLOCK + 2 * PAD; ++j) {
+            const uint32_t i = static_cast<uint32_t>(start + j - PAD) & TABLE_MASK;
+            raw[2 * j] = HashIndex(i, abc0);
+            raw[2 * j + 1] = HashIndex(i, abc1);
+        }
+        // 3x3 blur on the 57-wide grid; both channels run through the same
+        // arithmetic, so the block is smoothed as one array of floats with
+        // every offset doubled. The order of additions is fixed: it decides
+        // the last bit of every value.
+        const int L = 2, R = 2, U = 2 * GRID_W, D = 2 * GRID_W;
+        const float* centre = raw + 2 * PAD;
+        float* dst = out + 2 * start;
+        for (int j = 0; j < 2 * BLOCK; ++j) {
+            const float* p = centre + j;
+            float sides = 0.0f;
+            sides += p[-L];
+            sides += p[-U];
+            sides += p[D];
+            sides += p[R];
+            float corners = 0.0f;
+            corners += p[-U - L];
+            corners += p[D - L];
+            corners += p[D + R];
+            corners += p[-U + R];
+            float acc = sides * 0.125f;
+            acc = acc + corners * 0.0625f;
+            acc = acc + p[0] * 0.25f;
+            dst[j] = acc;
+        }
     }
     g_nSeed = row1;
 }
 
 double InterpolatedNoise(float x, float y) {
-    return Blend(CellOf(x, y), g_nSeed & 1);
+    return Blend(CellOf(x, y))[g_nSeed & 1];
 }
 
 float PerlinNoise_2D(float x, float y, float persistence, int octaves) {
@@ -150,20 +168,44 @@ float PerlinNoise_2D(float x, float y, float persistence, int octaves) {
     return total;
 }
 
-void PerlinNoise_2D_Pair(float x, float y, float persistence, int octaves, float* noise0,
-                         float* noise1) {
-    float total0 = 0.0f, total1 = 0.0f;
+void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int octaves,
+                    float* noise) {
+    // What one octave shares along the row: its frequency and weight, the
+    // lattice line the row falls on and where in it. Worked out once per row
+    // in the order PerlinNoise_2D does, so every point gets the same numbers.
+    // 64 layers reach frequency 2^64, far past where coordinates fit an int.
+    constexpr int MAX_LAYERS = 64;
+    struct SOctave {
+        float fFrequency;
+        double fWeight;
+        uint32_t nRowBase;
+        float fFy;
+    } layers[MAX_LAYERS];
+    const int nLayers = octaves - 1 < MAX_LAYERS ? octaves - 1 : MAX_LAYERS;
     float frequency = 1.0f;
     float amplitude = 1.0f;
-    for (int i = 0; i < octaves - 1; ++i) {
+    for (int k = 0; k < nLayers; ++k) {
         frequency = frequency * 2.0f;
         amplitude = amplitude * persistence;
-        const SCell c = CellOf(x * frequency, y * frequency);
-        total0 = static_cast<float>(total0 + Blend(c, 0) * amplitude);
-        total1 = static_cast<float>(total1 + Blend(c, 1) * amplitude);
+        const float fy = y * frequency;
+        const int iy = static_cast<int>(fy);
+        layers[k] = {frequency, amplitude, LatticeIndex(0, iy), fy - static_cast<float>(iy)};
     }
-    *noise0 = total0;
-    *noise1 = total1;
+    for (int i = 0; i < count; ++i) {
+        FloatPair total = {0.0f, 0.0f};
+        for (int k = 0; k < nLayers; ++k) {
+            const float fx = xs[i] * layers[k].fFrequency;
+            const int ix = static_cast<int>(fx);
+            SCell c;
+            c.fx = fx - static_cast<float>(ix);
+            c.fy = layers[k].fFy;
+            c.n = layers[k].nRowBase + static_cast<uint32_t>(ix);
+            total = __builtin_convertvector(
+                __builtin_convertvector(total, Pair) + Blend(c) * layers[k].fWeight, FloatPair);
+        }
+        noise[2 * i] = total[0];
+        noise[2 * i + 1] = total[1];
+    }
 }
 
 float GetRandTableEntry(int index, int channel) {

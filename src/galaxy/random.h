@@ -21,10 +21,11 @@ void psrand(int seed);
 double InterpolatedNoise(float x, float y);
 // Sum of octaves - 1 layers of InterpolatedNoise, frequency 2, 4, 8, ...
 float PerlinNoise_2D(float x, float y, float persistence, int octaves);
-// Both channels at one point: bit for bit PerlinNoise_2D with g_nSeed 0 and
-// with g_nSeed 1, for the price of one walk through the octaves. g_nSeed is
-// left alone.
-void PerlinNoise_2D_Pair(float x, float y, float persistence, int octaves, float* noise0,
-                         float* noise1);
+// Both channels along a row of points (xs[i], y): noise[2i] is bit for bit
+// PerlinNoise_2D at that point with g_nSeed 0 and noise[2i + 1] the same with
+// g_nSeed 1, for the price of one walk through the octaves. `noise` holds
+// 2 * count floats. g_nSeed is left alone.
+void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int octaves,
+                    float* noise);
 // Read access to the smoothed table (channel 0 or 1), for tests and tools.
 float GetRandTableEntry(int index, int channel);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "galaxy/random.h"
 
@@ -157,19 +158,24 @@ TEST_F(NoiseTable, PerlinSumsOctavesFromFrequencyTwo) {
     EXPECT_EQ(PerlinNoise_2D(3.3f, 4.4f, 0.7f, 3), three);
 }
 
-TEST_F(NoiseTable, PairIsBitForBitTwoSingleChannelCalls) {
+TEST_F(NoiseTable, RowIsBitForBitTwoSingleChannelCallsPerPoint) {
+    std::vector<float> xs;
+    for (float x = 0.0f; x < 300.0f; x += 11.3f) xs.push_back(x);
+    xs.push_back(2047.0f * 64.0f);  // the far edge of a layer at high frequency
+    const int n = static_cast<int>(xs.size());
+    std::vector<float> noise(2 * n);
     const float persistences[] = {0.5f, 0.73f, -1.1f};
     for (float p : persistences)
         for (int octaves = 0; octaves <= 7; ++octaves)
-            for (float y = 0.0f; y < 40.0f; y += 3.17f)
-                for (float x = 0.0f; x < 300.0f; x += 11.3f) {
-                    float n0, n1;
-                    g_nSeed = 5;
-                    PerlinNoise_2D_Pair(x, y, p, octaves, &n0, &n1);
-                    ASSERT_EQ(g_nSeed, 5);
+            for (float y = 0.0f; y < 40.0f; y += 3.17f) {
+                g_nSeed = 5;
+                PerlinNoiseRow(xs.data(), y, n, p, octaves, noise.data());
+                ASSERT_EQ(g_nSeed, 5);
+                for (int i = 0; i < n; ++i) {
                     g_nSeed = 0;
-                    ASSERT_EQ(n0, PerlinNoise_2D(x, y, p, octaves));
+                    ASSERT_EQ(noise[2 * i], PerlinNoise_2D(xs[i], y, p, octaves)) << xs[i] << "," << y;
                     g_nSeed = 1;
-                    ASSERT_EQ(n1, PerlinNoise_2D(x, y, p, octaves));
+                    ASSERT_EQ(noise[2 * i + 1], PerlinNoise_2D(xs[i], y, p, octaves)) << xs[i] << "," << y;
                 }
+            }
 }
