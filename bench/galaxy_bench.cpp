@@ -10,6 +10,7 @@
 
 #include "galaxy/galaxy.h"
 #include "galaxy/random.h"
+#include "gfx/page.h"
 
 namespace {
 
@@ -64,9 +65,14 @@ void BM_PerturbGalaxy(benchmark::State& state) {
 }
 BENCHMARK(BM_PerturbGalaxy)->DenseRange(2, 6, 1)->Unit(benchmark::kMillisecond);
 
+// With range 1 the loading screen is drawn on an 800 by 600 page, as in the
+// game (where each refresh also costs a blit to the screen); with 0 there is
+// no page and only the building itself is measured.
 void BM_LoadHeaviestMission(benchmark::State& state) {
     if (!StartAllegro()) return state.SkipWithError("no Allegro");
     if (chdir(STARMATTER_GAME_DIR) != 0) return state.SkipWithError("no game folder");
+    BITMAP* page = state.range(0) ? create_bitmap(800, 600) : nullptr;
+    SetDrawPage(page);
     for (auto _ : state) {
         std::vector<SPoint> points;
         BITMAP *space = nullptr, *subspace = nullptr;
@@ -75,7 +81,9 @@ void BM_LoadHeaviestMission(benchmark::State& state) {
         destroy_bitmap(space);
         destroy_bitmap(subspace);
     }
+    SetDrawPage(nullptr);
+    if (page) destroy_bitmap(page);
 }
-BENCHMARK(BM_LoadHeaviestMission)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHeaviestMission)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

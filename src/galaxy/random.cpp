@@ -78,15 +78,24 @@ inline Pair RoundToFloat(Pair v) {
     return __builtin_convertvector(__builtin_convertvector(v, FloatPair), Pair);
 }
 
+// The four corners of a lattice cell, kept as the left corners and the
+// steps to the right ones (the differences are exact in double).
+struct SCorners {
+    Pair tl, dTop, bl, dBottom;
+};
+
+inline SCorners CornersAt(uint32_t n) {
+    const Pair tl = EntryPair(n), tr = EntryPair(n + 1);
+    const Pair bl = EntryPair(n + GRID_W), br = EntryPair(n + GRID_W + 1);
+    return {tl, tr - tl, bl, br - bl};
+}
+
 // Bilinear blend of both channels. The two horizontal blends are rounded to
 // float, the vertical one is not: that is what the missions were tuned on.
-inline Pair Blend(const SCell& c) {
-    const Pair tl = EntryPair(c.n), tr = EntryPair(c.n + 1);
-    const Pair bl = EntryPair(c.n + GRID_W), br = EntryPair(c.n + GRID_W + 1);
-    const double fx = c.fx, fy = c.fy;
-    const Pair top = RoundToFloat(tl + (tr - tl) * fx);
-    const Pair bottom = RoundToFloat(bl + (br - bl) * fx);
-    return top + (bottom - top) * fy;
+inline Pair Blend(const SCorners& k, float fx, float fy) {
+    const Pair top = RoundToFloat(k.tl + k.dTop * static_cast<double>(fx));
+    const Pair bottom = RoundToFloat(k.bl + k.dBottom * static_cast<double>(fx));
+    return top + (bottom - top) * static_cast<double>(fy);
 }
 
 }  // namespace
@@ -153,7 +162,8 @@ void psrand(int seed) {
 }
 
 double InterpolatedNoise(float x, float y) {
-    return Blend(CellOf(x, y))[g_nSeed & 1];
+    const SCell c = CellOf(x, y);
+    return Blend(CornersAt(c.n), c.fx, c.fy)[g_nSeed & 1];
 }
 
 float PerlinNoise_2D(float x, float y, float persistence, int octaves) {
@@ -173,6 +183,8 @@ void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int 
     // What one octave shares along the row: its frequency and weight, the
     // lattice line the row falls on and where in it. Worked out once per row
     // in the order PerlinNoise_2D does, so every point gets the same numbers.
+    // Neighbouring points mostly fall in the same cell, so each octave keeps
+    // the corners of the last cell it read.
     // 64 layers reach frequency 2^64, far past where coordinates fit an int.
     constexpr int MAX_LAYERS = 64;
     struct SOctave {
@@ -180,6 +192,8 @@ void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int 
         double fWeight;
         uint32_t nRowBase;
         float fFy;
+        int nCellX;
+        SCorners corners;
     } layers[MAX_LAYERS];
     const int nLayers = octaves - 1 < MAX_LAYERS ? octaves - 1 : MAX_LAYERS;
     float frequency = 1.0f;
@@ -189,19 +203,25 @@ void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int 
         amplitude = amplitude * persistence;
         const float fy = y * frequency;
         const int iy = static_cast<int>(fy);
-        layers[k] = {frequency, amplitude, LatticeIndex(0, iy), fy - static_cast<float>(iy)};
+        SOctave& o = layers[k];
+        o.fFrequency = frequency;
+        o.fWeight = amplitude;
+        o.nRowBase = LatticeIndex(0, iy);
+        o.fFy = fy - static_cast<float>(iy);
+        o.nCellX = -1;  // coordinates are non-negative: no cell read yet
     }
     for (int i = 0; i < count; ++i) {
         FloatPair total = {0.0f, 0.0f};
         for (int k = 0; k < nLayers; ++k) {
-            const float fx = xs[i] * layers[k].fFrequency;
+            SOctave& o = layers[k];
+            const float fx = xs[i] * o.fFrequency;
             const int ix = static_cast<int>(fx);
-            SCell c;
-            c.fx = fx - static_cast<float>(ix);
-            c.fy = layers[k].fFy;
-            c.n = layers[k].nRowBase + static_cast<uint32_t>(ix);
-            total = __builtin_convertvector(
-                __builtin_convertvector(total, Pair) + Blend(c) * layers[k].fWeight, FloatPair);
+            if (ix != o.nCellX) {
+                o.nCellX = ix;
+                o.corners = CornersAt(o.nRowBase + static_cast<uint32_t>(ix));
+            }
+            const Pair v = Blend(o.corners, fx - static_cast<float>(ix), o.fFy);
+            total = __builtin_convertvector(__builtin_convertvector(total, Pair) + v * o.fWeight, FloatPair);
         }
         noise[2 * i] = total[0];
         noise[2 * i + 1] = total[1];
