@@ -11,6 +11,7 @@
 
 #include "galaxy/galaxy.h"
 #include "galaxy/shape_image.h"
+#include "shared/confined_name.h"
 
 namespace {
 
@@ -124,24 +125,11 @@ bool ReadPerturbation(const char* key, SMissionLayer* layer) {
     return true;
 }
 
-// Images come from missions/ only: no absolute path, no drive, no way up.
-bool IsConfinedPath(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 bool ReadShape(const char* key, SMissionLayer* layer) {
     const std::string value = ConfigValue(key);
     if (value.empty()) return Refuse(std::string(key) + " is missing");
-    if (!IsConfinedPath(value))
+    // Images come from missions/ only: no absolute path, no drive, no way up.
+    if (!IsConfinedName(value))
         return Refuse(std::string(key) + " " + Quoted(value) +
                       ": images must be inside missions/ (no absolute path, no \"..\")");
     layer->sImagePath = "missions/" + value;
