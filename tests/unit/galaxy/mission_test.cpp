@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -148,4 +149,15 @@ TEST_F(MissionFiles, BadMissionsAreRefusedWithAReason) {
     }
     EXPECT_TRUE(CheckMission("missions/tiny.mis"));
     EXPECT_STREQ(GetMissionError(), "");
+}
+
+TEST_F(MissionFiles, BinaryJunkIsRefusedNotCrashedOn) {
+    const std::string junk = testing::TempDir() + "/junk.mis";
+    std::FILE* f = std::fopen(junk.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 20000; ++i) std::fputc((i * 7919) % 256, f);
+    std::fputs("\nstart0 = 5 5\nspace_file = %s%n%x\n", f);
+    std::fclose(f);
+    EXPECT_FALSE(CheckMission(junk.c_str()));
+    EXPECT_STRNE(GetMissionError(), "");
 }
