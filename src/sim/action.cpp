@@ -1,5 +1,7 @@
 #include "sim/action.h"
 
+#include "sim/action_steps.h"
+
 #include <allegro.h>
 #include <cmath>
 #include <string>
@@ -97,7 +99,7 @@ static void LaunchProbeOrBurst(ActionParam& param, const SPlanet& planet, int in
     });
 }
 
-static void FireOrders(ActionParam& param) {
+void FireOrders(ActionParam& param) {
     PlanetVector& planets = *param.pPlanets;
     for (size_t i = 0; i < planets.size(); i++) {
         SPlanet& planet = planets[i];
@@ -117,7 +119,7 @@ static void FireOrders(ActionParam& param) {
     }
 }
 
-static void EconomyOrders(ActionParam& param) {
+void EconomyOrders(ActionParam& param) {
     PlanetVector& planets = *param.pPlanets;
     for (size_t i = 0; i < planets.size(); i++) {
         SPlanet& planet = planets[i];
@@ -155,7 +157,7 @@ static void EconomyOrders(ActionParam& param) {
     }
 }
 
-static void Harvest(ActionParam& param) {
+void HarvestPlanets(ActionParam& param) {
     for (SPlanet& planet : *param.pPlanets) {
         if (planet.bDead) continue;
         planet.nEnergy += HarvestStarMatter(param.pSpace, planet.nX, planet.nY, planet.nGenerators * 4 + 10,
@@ -164,7 +166,7 @@ static void Harvest(ActionParam& param) {
     }
 }
 
-static void MoveWaves(ActionParam& param) {
+void MoveWaves(ActionParam& param) {
     WaveList& waves = *param.pWaves;
     for (auto it = waves.begin(); it != waves.end();) {
         MoveWave(param.pPlanets, param.pNPCs, &*it, param.pSpace, param.pSubspace);
@@ -193,7 +195,7 @@ static void BurstBomb(ActionParam& param, const SBomb& bomb) {
     AppendFragments(param, fragment, [] { return static_cast<float>(rande() * TWO_PI); });
 }
 
-static void MoveBombs(ActionParam& param) {
+void MoveBombs(ActionParam& param) {
     BombList& bombs = *param.pBombs;
     // Fragments appended by a burst are at the back and are reached later in
     // this same pass: list iterators stay valid while elements are added.
@@ -208,7 +210,7 @@ static void MoveBombs(ActionParam& param) {
     }
 }
 
-static void MoveNPCs(ActionParam& param) {
+void MoveNPCs(ActionParam& param) {
     NPCList& npcs = *param.pNPCs;
     for (auto it = npcs.begin(); it != npcs.end();) {
         if (MoveNPC(param.pPlanets, param.pNPCs, param.pBombs, &*it, param.pSpace, param.pSubspace)) {
@@ -223,7 +225,7 @@ static void MoveNPCs(ActionParam& param) {
     }
 }
 
-static void AgeFlashes(ActionParam& param) {
+void AgeFlashes(ActionParam& param) {
     ParticleList& flashes = *param.pParticles;
     for (auto it = flashes.begin(); it != flashes.end();) {
         it->nLife -= 1;
@@ -265,7 +267,7 @@ static void RechargeShield(SPlanet& planet) {
     planet.nShieldCharge = charge < cap ? charge : cap;
 }
 
-static void Upkeep(ActionParam& param) {
+void Upkeep(ActionParam& param) {
     PlanetVector& planets = *param.pPlanets;
     for (size_t i = 0; i < planets.size(); i++) {
         SPlanet& planet = planets[i];
@@ -281,7 +283,7 @@ static void Upkeep(ActionParam& param) {
     }
 }
 
-static void ScatterBountyCircles(ActionParam& param) {
+void ScatterBountyCircles(ActionParam& param) {
     for (const SPlanet& planet : *param.pPlanets) {
         SNPC circle = NewBountyCircle(planet);
         AddFlash(param, 0, static_cast<int>(circle.fX), static_cast<int>(circle.fY));
@@ -293,7 +295,7 @@ bool Action(ActionParam& param) {
     *param.pnGameTime += 1;
     if (turn == 0) FireOrders(param);
     if (turn == 50) EconomyOrders(param);
-    if (turn % 33 == 0) Harvest(param);
+    if (turn % 33 == 0) HarvestPlanets(param);
     MoveWaves(param);
     MoveBombs(param);
     MoveNPCs(param);
