@@ -5,7 +5,7 @@
 
 #include "ai/roster.h"
 #include "sim/planet.h"
-#include "sim/truncate.h"
+#include "sim/saturate.h"
 
 static const float kNarrowHalfWidth = 0.0490873866f;  // pi/64
 static const float kWideHalfWidth = 0.0981747731f;    // pi/32
@@ -36,7 +36,7 @@ static bool FindNearestPlanet(const SPlanet* planet, const PlanetVector* planets
 static int StrikeCost(const SPlanet* planet, const SAIChoice& choice, BITMAP* subspace) {
     int pathCost = GetMoveCost(planet->nX, planet->nY, choice.nTargetX, choice.nTargetY, 10000000, nullptr,
                                nullptr, subspace);
-    return TruncateToInt(pathCost * choice.fDist / 5);
+    return TruncToInt(pathCost * choice.fDist / 5);
 }
 
 bool WeighDeathMatch(const SPlanet* planet, const PlanetVector* planets, BITMAP* subspace, SAIChoice* choice) {

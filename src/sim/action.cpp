@@ -13,7 +13,7 @@
 #include "sim/bomb.h"
 #include "sim/npc.h"
 #include "sim/starmatter.h"
-#include "sim/truncate.h"
+#include "sim/saturate.h"
 #include "sim/wave.h"
 
 static const int kFragmentsPerBurst = 50;
@@ -128,19 +128,19 @@ void EconomyOrders(ActionParam& param) {
         if (planet.nState == 0) {
             // A move is never refused: a reserve that has fallen below its
             // cost since the order is clamped at the end of the frame.
-            int brush = clip(TruncateToInt(planet.fOrderCost / 20000), 4);
+            int brush = clip(TruncToInt(planet.fOrderCost / 20000), 4);
             AddFlash(param, brush, planet.nX, planet.nY);
             planet.nX = planet.nTargetX;
             planet.nY = planet.nTargetY;
             PlayAt(SND_WORMHOLE, planet.nX, planet.nY);
-            planet.nEnergy = TruncateToInt(planet.nEnergy - planet.fOrderCost);
+            planet.nEnergy = TruncToInt(planet.nEnergy - planet.fOrderCost);
             AddFlash(param, brush, planet.nX, planet.nY);
             planet.nState = -1;
         }
         if (planet.nState == 3) {
             if (planet.nEnergy >= planet.fOrderCost) {
                 if (local) PlayAt(SND_GENERATOR_BUILT, planet.nX, planet.nY);
-                planet.nEnergy = TruncateToInt(planet.nEnergy - planet.fOrderCost);
+                planet.nEnergy = TruncToInt(planet.nEnergy - planet.fOrderCost);
                 planet.nGenerators += 1;
             }
             planet.nState = -1;
@@ -148,7 +148,7 @@ void EconomyOrders(ActionParam& param) {
         if (planet.nState == 4) {
             if (planet.nEnergy >= planet.fOrderCost) {
                 if (local) PlayAt(SND_SHIELD_BUILT, planet.nX, planet.nY);
-                planet.nEnergy = TruncateToInt(planet.nEnergy - planet.fOrderCost);
+                planet.nEnergy = TruncToInt(planet.nEnergy - planet.fOrderCost);
                 planet.nShields += 1;
                 planet.nShieldCharge += 1000;
             }

@@ -9,7 +9,7 @@
 #include "shared/assets.h"
 #include "sim/layer.h"
 #include "sim/starmatter.h"
-#include "sim/truncate.h"
+#include "sim/saturate.h"
 
 // Where the projectile stands, relative to (offX, offY): the launch point
 // plus nDistance steps along the heading, the sum truncated as a whole.
@@ -30,7 +30,7 @@ static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
         if (!bomb->bExplodes && bomb->fRange > 0) {
             planet.nLastHitBy = bomb->nOwner;
             float damage = bomb->fRange * g_fDamageMultiplier / 5000 * bomb->nPower / 20;
-            planet.nShieldCharge = TruncateToInt(planet.nShieldCharge - damage);
+            planet.nShieldCharge = TruncToInt(planet.nShieldCharge - damage);
             if (!(planet.bDead && planet.nShieldCharge <= 0)) PlaySound(GetSample(SND_HIT), x, y, false);
         }
         // Spent: while it stays in the planet's zone it is held at 0, and the

@@ -6,6 +6,7 @@
 
 #include "ai/decisions.h"
 #include "ai/roster.h"
+#include "galaxy/random.h"
 #include "sim/action.h"
 #include "sim/invariants.h"
 #include "test_world.h"

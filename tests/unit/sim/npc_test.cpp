@@ -39,7 +39,9 @@ bool Move(TestWorld& w, SNPC* npc) { return MoveNPC(&w.planets, &w.npcs, &w.bomb
 const SBomb* FirstShot(TestWorld& w, SNPC* probe) {
     for (int frame = 1; frame <= 31; frame++) {
         Move(w, probe);
-        if (frame < 31) EXPECT_TRUE(w.bombs.empty()) << "frame " << frame;
+        if (frame < 31) {
+            EXPECT_TRUE(w.bombs.empty()) << "frame " << frame;
+        }
     }
     return w.bombs.empty() ? nullptr : &w.bombs.back();
 }

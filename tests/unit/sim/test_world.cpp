@@ -7,15 +7,11 @@
 #include "game/chat.h"
 #include "shared/assets.h"
 
-static BITMAP* FilledLayer(int value) {
-    BITMAP* layer = create_bitmap_ex(8, WORLD_SIZE, WORLD_SIZE);
-    clear_to_color(layer, value);
-    return layer;
-}
-
-TestWorld::TestWorld(int spaceValue, int subspaceValue) {
-    space = FilledLayer(spaceValue);
-    subspace = FilledLayer(subspaceValue);
+TestWorld::TestWorld(int spaceValue, int subspaceValue)
+    : spaceLayer(WORLD_SIZE, WORLD_SIZE, spaceValue),
+      subspaceLayer(WORLD_SIZE, WORLD_SIZE, subspaceValue),
+      space(spaceLayer.bmp),
+      subspace(subspaceLayer.bmp) {
     for (int i = 0; i < NUM_BRUSHES; i++) brushes[i] = create_bitmap_ex(8, 2, 2);
     param.pPlanets = &planets;
     param.pWaves = &waves;
@@ -38,8 +34,6 @@ TestWorld::TestWorld(int spaceValue, int subspaceValue) {
 
 TestWorld::~TestWorld() {
     for (BITMAP* brush : brushes) destroy_bitmap(brush);
-    destroy_bitmap(subspace);
-    destroy_bitmap(space);
 }
 
 SPlanet& TestWorld::AddPlanet(int x, int y, int race) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "shared/world.h"
+#include "test_layer.h"
 
-struct BITMAP;
 struct DATAFILE;
 
 struct TestWorld {
@@ -14,8 +14,10 @@ struct TestWorld {
     BombList bombs;
     NPCList npcs;
     ParticleList particles;
-    BITMAP* space = nullptr;
-    BITMAP* subspace = nullptr;
+    TestLayer spaceLayer;
+    TestLayer subspaceLayer;
+    BITMAP* space;
+    BITMAP* subspace;
     BITMAP* brushes[NUM_BRUSHES] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     int gameTime = 0;
     ActionParam param;
