@@ -146,6 +146,16 @@ void BM_ActionPhase(benchmark::State& state) {
     state.counters["worst_frame_ms"] = sorted.back() * 1e3;
     state.counters["mean_frame_ms"] = sum / frames.size() * 1e3;
     state.counters["waves_left"] = static_cast<double>(scene.waves.size());
+    // The single worst frame is mostly the scheduler on a shared machine; the
+    // heaviest frame of the phase is the frame number whose median is worst.
+    double heaviest = 0;
+    for (size_t i = 0; i < 100; i++) {
+        std::vector<double> same;
+        for (size_t k = i; k < frames.size(); k += 100) same.push_back(frames[k]);
+        std::sort(same.begin(), same.end());
+        heaviest = std::max(heaviest, same[same.size() / 2]);
+    }
+    state.counters["heaviest_frame_median_ms"] = heaviest * 1e3;
 }
 BENCHMARK(BM_ActionPhase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

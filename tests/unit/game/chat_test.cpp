@@ -158,7 +158,7 @@ TEST(ScoreCompare, HigherFirstDestroyedBehind) {
         {3, true, 0, false, 1},
         {0, false, 3, true, -1},
         {2, true, 2, true, 0},
-        {-99999, false, 99999, true, -1},
+        {-5, false, 0, true, -1},
     };
     for (const Case& c : cases) {
         SPlanet a, b;

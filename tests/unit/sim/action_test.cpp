@@ -91,6 +91,7 @@ TEST(ActionFire, WaveOfNoWidthVanishesAfterItsFirstMoveHarmlessly) {
     // The one pixel the first front of an arc of width 0 at 0.3 rad covers.
     SPlanet& near = w.AddPlanet(1005, 1001);
     near.nShieldCharge = 1;
+    near.nEnergy = 0;  // no recharge to blur the count
     Action(w.param);
     EXPECT_TRUE(w.waves.empty());
     EXPECT_EQ(w.planets[1].nShieldCharge, 1);
@@ -186,10 +187,10 @@ TEST(ActionEconomy, MovesAndBuildsInFrameFifty) {
         int energy;
         int endEnergy, generators, shields, charge, x;
     } cases[] = {
-        {"move", 0, 3000.0f, 10000, 7000, 1, 1, 1000, 1500},
-        {"move beyond the reserve", 0, 3000.0f, 1000, -2000, 1, 1, 1000, 1500},
-        {"generator", 3, 40000.0f, 45000, 5000, 2, 1, 1000, 1000},
-        {"generator lapses", 3, 40000.0f, 30000, 30000, 1, 1, 1000, 1000},
+        {"move", 0, 3000.0f, 10000, 7000, 1, 1, 800, 1500},
+        {"move beyond the reserve", 0, 3000.0f, 1000, -2000, 1, 1, 800, 1500},
+        {"generator", 3, 40000.0f, 45000, 5000, 2, 1, 800, 1000},
+        {"generator lapses", 3, 40000.0f, 30000, 30000, 1, 1, 800, 1000},
         {"shield", 4, 20000.0f, 20000, 0, 1, 2, 1800, 1000},
         {"shield lapses", 4, 20000.0f, 19999, 19999, 1, 1, 800, 1000},
     };

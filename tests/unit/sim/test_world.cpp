@@ -13,6 +13,7 @@ TestWorld::TestWorld(int spaceValue, int subspaceValue)
       space(spaceLayer.bmp),
       subspace(subspaceLayer.bmp) {
     for (int i = 0; i < NUM_BRUSHES; i++) brushes[i] = create_bitmap_ex(8, 2, 2);
+    planets.reserve(64);
     param.pPlanets = &planets;
     param.pWaves = &waves;
     param.pParticles = &particles;

@@ -27,7 +27,8 @@ struct TestWorld {
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
-    // Appends a planet; references to earlier planets may move.
+    // Appends a planet. Room for 64 is reserved, so references to earlier
+    // planets stay valid.
     SPlanet& AddPlanet(int x, int y, int race = 0);
     // The brush index of a flash, -1 if it is none of the five.
     int BrushOf(const SParticle& flash) const;
