@@ -14,6 +14,17 @@ static const float kWideHalfWidth = 0.0981747731f;    // pi/32
 // can overflow them.
 static long long Times20000(long long a) { return a * 20000; }
 
+// The base weights and the two economy terms both game types weigh: matter
+// running out around the planet, and a reserve that pays for a generator.
+static void StartWeights(const int base[AI_NUM_ACTIONS], int wanderIfDrained, int generatorIfRich,
+                         const SPlanet* planet, SAIChoice* choice) {
+    int* w = choice->vnWeights;
+    for (int i = 0; i < AI_NUM_ACTIONS; i++) w[i] = base[i];
+    long long generators = planet->nGenerators;
+    if (planet->nHarvestable < Times20000(generators * generators)) w[AI_WANDER] += wanderIfDrained;
+    if (planet->nEnergy > Times20000(generators)) w[AI_GENERATOR] += generatorIfRich;
+}
+
 // The nearest other planet (ties to the earlier one), by squared distance.
 static bool FindNearestPlanet(const SPlanet* planet, const PlanetVector* planets, bool skipDead, float* bestD2,
                               int* tx, int* ty) {
@@ -41,12 +52,8 @@ static int StrikeCost(const SPlanet* planet, const SAIChoice& choice, BITMAP* su
 
 bool WeighDeathMatch(const SPlanet* planet, const PlanetVector* planets, BITMAP* subspace, SAIChoice* choice) {
     static const int kBase[AI_NUM_ACTIONS] = {10, 30, 10, 0, 10, 10, 0};
+    StartWeights(kBase, 60, 100, planet, choice);
     int* w = choice->vnWeights;
-    for (int i = 0; i < AI_NUM_ACTIONS; i++) w[i] = kBase[i];
-
-    long long generators = planet->nGenerators;
-    if (planet->nHarvestable < Times20000(generators * generators)) w[AI_WANDER] += 60;
-    if (planet->nEnergy > Times20000(generators)) w[AI_GENERATOR] += 100;
     if (planet->nEnergy > Times20000(planet->nShields)) w[AI_SHIELD] += 150;
     if (planet->nGenerators > planet->nShields)
         w[AI_SHIELD] += 20;
@@ -81,12 +88,8 @@ bool WeighDeathMatch(const SPlanet* planet, const PlanetVector* planets, BITMAP*
 bool WeighBounty(const SPlanet* planet, const NPCList* npcs, const PlanetVector* planets, BITMAP* subspace,
                  SAIChoice* choice) {
     static const int kBase[AI_NUM_ACTIONS] = {10, 30, 20, 100, 0, 0, 0};
+    StartWeights(kBase, 30, 90, planet, choice);
     int* w = choice->vnWeights;
-    for (int i = 0; i < AI_NUM_ACTIONS; i++) w[i] = kBase[i];
-
-    long long generators = planet->nGenerators;
-    if (planet->nHarvestable < Times20000(generators * generators)) w[AI_WANDER] += 30;
-    if (planet->nEnergy > Times20000(generators)) w[AI_GENERATOR] += 90;
 
     float best = 0.0f;
     bool found = FindNearestPlanet(planet, planets, false, &best, &choice->nTargetX, &choice->nTargetY);

@@ -119,6 +119,16 @@ void FireOrders(ActionParam& param) {
     }
 }
 
+// Clears a build order and pays for it when the reserve allows; an order
+// that cannot be paid lapses silently.
+static bool PayForBuild(SPlanet& planet, bool local, int sound) {
+    planet.nState = -1;
+    if (!(planet.nEnergy >= planet.fOrderCost)) return false;
+    if (local) PlayAt(sound, planet.nX, planet.nY);
+    planet.nEnergy = TruncToInt(planet.nEnergy - planet.fOrderCost);
+    return true;
+}
+
 void EconomyOrders(ActionParam& param) {
     PlanetVector& planets = *param.pPlanets;
     for (size_t i = 0; i < planets.size(); i++) {
@@ -137,22 +147,10 @@ void EconomyOrders(ActionParam& param) {
             AddFlash(param, brush, planet.nX, planet.nY);
             planet.nState = -1;
         }
-        if (planet.nState == 3) {
-            if (planet.nEnergy >= planet.fOrderCost) {
-                if (local) PlayAt(SND_GENERATOR_BUILT, planet.nX, planet.nY);
-                planet.nEnergy = TruncToInt(planet.nEnergy - planet.fOrderCost);
-                planet.nGenerators += 1;
-            }
-            planet.nState = -1;
-        }
-        if (planet.nState == 4) {
-            if (planet.nEnergy >= planet.fOrderCost) {
-                if (local) PlayAt(SND_SHIELD_BUILT, planet.nX, planet.nY);
-                planet.nEnergy = TruncToInt(planet.nEnergy - planet.fOrderCost);
-                planet.nShields += 1;
-                planet.nShieldCharge += 1000;
-            }
-            planet.nState = -1;
+        if (planet.nState == 3 && PayForBuild(planet, local, SND_GENERATOR_BUILT)) planet.nGenerators += 1;
+        if (planet.nState == 4 && PayForBuild(planet, local, SND_SHIELD_BUILT)) {
+            planet.nShields += 1;
+            planet.nShieldCharge += 1000;
         }
     }
 }
