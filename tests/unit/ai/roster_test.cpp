@@ -109,3 +109,15 @@ TEST(Roster, DestroyedPlanetIsReadyAndSilent) {
     EXPECT_TRUE(planet.bReady);
     EXPECT_TRUE(g_sChatBuffer.empty());
 }
+
+TEST(Roster, ShippedFileNamesEnoughDistinctPlayersAndGivesThemLines) {
+    InitAIFromFile(STARMATTER_SOURCE_DIR "/data/ai.ini");
+    std::set<std::string> names;
+    for (const SAIName& entry : g_sAINames) names.insert(entry.sName);
+    EXPECT_GE(names.size(), 7u) << "a game of eight planets should meet no \"Bot\"";
+    EXPECT_EQ(names.size(), g_sAINames.size());
+    EXPECT_FALSE(g_sAISayings.empty());
+    EXPECT_GT(g_fTalkRate, 0.0f);
+    EXPECT_LT(g_fTalkRate, 1.0f);
+    for (const std::string& line : g_sAISayings) EXPECT_EQ(line.find('#'), std::string::npos) << line;
+}
