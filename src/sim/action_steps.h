@@ -4,7 +4,7 @@
 
 #include "shared/world.h"
 
-void FireOrders(ActionParam& param);     // frame 0
+void FireOrders(ActionParam& param);     // frame 0 (in launch.cpp)
 void EconomyOrders(ActionParam& param);  // frame 50: moves, generators, shields
 void HarvestPlanets(ActionParam& param); // frames 0, 33, 66, 99
 void MoveWaves(ActionParam& param);
@@ -13,3 +13,6 @@ void MoveNPCs(ActionParam& param);
 void AgeFlashes(ActionParam& param);
 void Upkeep(ActionParam& param);         // destruction, shield recharge, energy floor
 void ScatterBountyCircles(ActionParam& param);
+
+// Appends a flash of brush `brush` (0..4) at (x, y) with a life of 10 frames.
+void AddFlash(ActionParam& param, int brush, int x, int y);
