@@ -1,6 +1,5 @@
 #include "sim/action.h"
 
-#include <cmath>
 #include <string>
 
 #include "front/sound.h"
