@@ -1,8 +1,10 @@
-// A whole action phase (100 frames of Action) in a heavy scene: eight planets,
-// each firing the largest weapon it can afford. Reports the median and the
+// A whole action phase (100 frames of Action) in a heavy scene: eight planets
+// on a shipped mission, each firing the largest weapon it can afford. Reports the median and the
 // worst single frame besides the time of the phase.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
+#include <loadpng.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "galaxy/galaxy.h"
 #include "galaxy/random.h"
+#include "gfx/page.h"
 #include "sim/action.h"
 #include "sim/planet.h"
 
@@ -19,22 +23,27 @@ namespace {
 void StartAllegroOnce() {
     if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
     set_color_depth(8);
+    register_png_file_type();
 }
 
-// Terrain with dense and open stretches and rich and poor matter, so that
-// fronts lose strength unevenly and bombs pay varied costs.
-void FillSyntheticLayers(BITMAP* space, BITMAP* subspace) {
-    for (int y = 0; y < WORLD_SIZE; y++) {
-        for (int x = 0; x < WORLD_SIZE; x++) {
-            space->line[y][x] = static_cast<unsigned char>((x / 8 * 7 + y / 8 * 13) % 100);
-            subspace->line[y][x] = static_cast<unsigned char>(50 + (x / 32 * 11 + y / 32 * 5) % 50);
-        }
-    }
+// The shipped mission with eight start points, loaded once: building its
+// layers takes far longer than the phase measured.
+const char* kMission = "missions/open_field.mis";
+
+bool LoadLayers(BITMAP** space, BITMAP** subspace, std::vector<SPoint>* starts) {
+    if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) return false;
+    // The loading screen draws on a page of its own.
+    BITMAP* page = create_bitmap(640, 480);
+    SetDrawPage(page);
+    bool loaded = LoadMission(kMission, starts, space, subspace);
+    SetDrawPage(nullptr);
+    destroy_bitmap(page);
+    return loaded && starts->size() >= 8;
 }
 
 struct Scene {
-    BITMAP* pristineSpace;
-    BITMAP* pristineSubspace;
+    BITMAP* pristineSpace = nullptr;
+    BITMAP* pristineSubspace = nullptr;
     BITMAP* space;
     BITMAP* subspace;
     BITMAP* brushes[NUM_BRUSHES];
@@ -46,11 +55,12 @@ struct Scene {
     int gameTime = 0;
     ActionParam param;
 
+    std::vector<SPoint> starts;
+    bool bLoaded;
+
     Scene() {
         StartAllegroOnce();
-        pristineSpace = create_bitmap(WORLD_SIZE, WORLD_SIZE);
-        pristineSubspace = create_bitmap(WORLD_SIZE, WORLD_SIZE);
-        FillSyntheticLayers(pristineSpace, pristineSubspace);
+        bLoaded = LoadLayers(&pristineSpace, &pristineSubspace, &starts);
         space = create_bitmap(WORLD_SIZE, WORLD_SIZE);
         subspace = create_bitmap(WORLD_SIZE, WORLD_SIZE);
         for (BITMAP*& brush : brushes) brush = create_bitmap(8, 8);
@@ -68,16 +78,23 @@ struct Scene {
         for (BITMAP* brush : brushes) destroy_bitmap(brush);
         destroy_bitmap(subspace);
         destroy_bitmap(space);
-        destroy_bitmap(pristineSubspace);
-        destroy_bitmap(pristineSpace);
+        if (pristineSubspace) destroy_bitmap(pristineSubspace);
+        if (pristineSpace) destroy_bitmap(pristineSpace);
     }
 
-    // Eight planets on a ring around the centre, every one spending all its
-    // energy: four full-circle waves (one into subspace), two bombs, a probe
+    // Eight planets on the mission's start points, every one spending all its
+    // energy at the planet four places on: four waves of all but a sliver of
+    // the circle (one into subspace), two bombs (one into subspace), a probe
     // and a burst.
-    void Reset() {
+    // openSubspace: subspace fully open everywhere, so that no front loses
+    // strength and the waves sweep on through the whole phase (the worst
+    // case); otherwise the mission's own subspace.
+    void Reset(bool openSubspace) {
         blit(pristineSpace, space, 0, 0, 0, 0, WORLD_SIZE, WORLD_SIZE);
-        blit(pristineSubspace, subspace, 0, 0, 0, 0, WORLD_SIZE, WORLD_SIZE);
+        if (openSubspace)
+            clear_to_color(subspace, 99);
+        else
+            blit(pristineSubspace, subspace, 0, 0, 0, 0, WORLD_SIZE, WORLD_SIZE);
         planets.clear();
         waves.clear();
         bombs.clear();
@@ -87,13 +104,11 @@ struct Scene {
         g_nGameType = 0;
         g_nSeed = 7;
         g_nStartPoint = 1000;
-        const int ring[8][2] = {{1024, 424}, {1448, 600}, {1624, 1024}, {1448, 1448},
-                                {1024, 1624}, {600, 1448}, {424, 1024}, {600, 600}};
         const int races[8] = {0, 1, 2, 0, 1, 2, 0, 0};
         for (int i = 0; i < 8; i++) {
             SPlanet p;
-            p.nX = ring[i][0];
-            p.nY = ring[i][1];
+            p.nX = starts[i].nX;
+            p.nY = starts[i].nY;
             p.nRace = races[i];
             p.nEnergy = 500000;
             p.fWavePower = 500000.0f;
@@ -103,19 +118,20 @@ struct Scene {
         for (int i = 0; i < 8; i++) {
             SPlanet* p = &planets[i];
             bool intoSubspace = i == 6 || i == 4 || i == 5;
-            int cx = WORLD_SIZE / 2;
+            int tx = starts[(i + 4) % 8].nX;
+            int ty = starts[(i + 4) % 8].nY;
             switch (p->nRace) {
                 case 0:
-                    SetIniWaveState(p, cx, cx, intoSubspace);
+                    SetIniWaveState(p, tx, ty, intoSubspace);
                     SetWaveState(p, 3.14f);  // all but a sliver of the circle
                     break;
-                case 1: SetBombState(p, cx, cx, intoSubspace, subspace); break;
+                case 1: SetBombState(p, tx, ty, intoSubspace, subspace); break;
                 case 2:
                     if (intoSubspace) {
-                        SetIniBurstState(p, cx, cx, true);
+                        SetIniBurstState(p, tx, ty, true);
                         SetBurstState(p, 0.5f);
                     } else {
-                        SetPodState(p, cx, cx, subspace);
+                        SetPodState(p, tx, ty, subspace);
                     }
                     break;
             }
@@ -125,9 +141,10 @@ struct Scene {
 
 void BM_ActionPhase(benchmark::State& state) {
     Scene scene;
+    if (!scene.bLoaded) return state.SkipWithError("the mission did not load");
     std::vector<double> frames;
     for (auto _ : state) {
-        scene.Reset();
+        scene.Reset(state.range(0) == 1);
         double phase = 0;
         for (int frame = 0; frame < 100; frame++) {
             auto start = std::chrono::steady_clock::now();
@@ -157,6 +174,7 @@ void BM_ActionPhase(benchmark::State& state) {
     }
     state.counters["heaviest_frame_median_ms"] = heaviest * 1e3;
 }
-BENCHMARK(BM_ActionPhase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// Arg 0: the mission as shipped; arg 1: the same with open subspace.
+BENCHMARK(BM_ActionPhase)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

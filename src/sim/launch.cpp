@@ -37,15 +37,9 @@ static void LaunchWave(ActionParam& param, const SPlanet& planet, int index, flo
     wave.fAngleFrom = planet.fOrderAngle;
     wave.fAngleTo = planet.fOrderParam;
     wave.nOwner = index;
-    float span = GetSpan(wave.fAngleFrom, wave.fAngleTo);
-    // An arc of width 0, or one so thin that its strength per radian leaves
-    // the int range, gets no strength at all: its first move finds nothing
-    // left and removes it, and the energy is lost.
-    wave.nPower = 0;
-    if (span > 0) {
-        float power = e * 10 / span;
-        if (power < 2147483648.0f) wave.nPower = static_cast<int>(power);
-    }
+    // An arc of width 0 gets no strength: its first move ends it without
+    // effect and the energy is lost.
+    wave.nPower = GetWaveLaunchPower(e, GetSpan(wave.fAngleFrom, wave.fAngleTo));
     wave.nRadius = 5;
     wave.bSubspace = planet.nState == 2;
     wave.vfStrength.assign(10, static_cast<float>(wave.nPower / 10));

@@ -65,7 +65,7 @@ TEST(ActionFire, WaveStrengthPerRadianOfFront) {
         {0.0f, kHalfPi, 127323, 12732.0f},
         {6.0f, 6.0f + kHalfPi - 6.2831853f, 127323, 12732.0f},  // through angle 0
         {1.0f, 1.0f, 0, 0.0f},                                 // no width: no strength
-        {1.0f, 1.0000001f, 0, 0.0f},                           // beyond the int range
+        {1.0f, 1.0000001f, 2147483647, 214748364.0f},          // held at the int range
     };
     for (const Case& c : cases) {
         TestWorld w(0, 99);
