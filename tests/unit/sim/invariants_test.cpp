@@ -69,15 +69,19 @@ TEST(WorldInvariants, HoldThroughComputerPlayedPhases) {
         g_nGameType = gameType;
         g_sAISayings.clear();
         srand(4242);
-        const int spots[8][2] = {{300, 300}, {340, 320}, {1700, 300}, {1000, 1000},
-                                 {1010, 1000}, {300, 1750}, {1750, 1750}, {5, 2040}};
+        // Most within striking range of each other, two at the world's corner
+        // where fragments fly off the field.
+        const int spots[8][2] = {{900, 900},  {1100, 900}, {1000, 1100}, {1000, 1000},
+                                 {1010, 1000}, {850, 1150}, {5, 2040},   {60, 2000}};
         for (int i = 0; i < 8; i++) {
             SPlanet& p = w.AddPlanet(spots[i][0], spots[i][1], i % 3);
             p.bAI = true;
             p.nEnergy = 40000 + 10000 * i;
         }
-        for (int phase = 0; phase < 4; phase++) {
+        size_t launched = 0;
+        for (int phase = 0; phase < 6; phase++) {
             for (SPlanet& p : w.planets) HandleAI(&p, &w.npcs, &w.planets, w.subspace);
+            for (const SPlanet& p : w.planets) launched += p.nState == 1 || p.nState == 2;
             g_nSeed = rand() % 20;
             g_nStartPoint = rand();
             for (int frame = 0; frame < 100; frame++) {
@@ -87,6 +91,7 @@ TEST(WorldInvariants, HoldThroughComputerPlayedPhases) {
                 ASSERT_EQ(more, frame < 99);
             }
         }
+        EXPECT_GT(launched, 0u) << "the scene must see fire, not only building";
         if (gameType == 1) {
             for (const SPlanet& p : w.planets) EXPECT_FALSE(p.bDead);
         }
