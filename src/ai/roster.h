@@ -15,6 +15,9 @@ extern std::vector<SAIName> g_sAINames;
 extern std::vector<std::string> g_sAISayings;
 extern float g_fTalkRate;
 
+// Reads ai.ini beside the program: the roster, the talk rate and the lines.
 void InitAI();
+// The same from a given file (tests, tools).
+void InitAIFromFile(const char* path);
 std::string GetAIName();
 void AITalk(SPlanet* planet);

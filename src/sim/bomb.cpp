@@ -1,0 +1,85 @@
+#include "sim/bomb.h"
+
+#include <allegro.h>
+#include <cmath>
+
+#include "front/sound.h"
+#include "gfx/aa.h"
+#include "gfx/page.h"
+#include "shared/assets.h"
+#include "sim/layer.h"
+#include "sim/starmatter.h"
+#include "sim/saturate.h"
+
+// Where the projectile stands, relative to (offX, offY): the launch point
+// plus nDistance steps along the heading, the sum truncated as a whole.
+static void BombPosition(const SBomb& bomb, int offX, int offY, int* x, int* y) {
+    float distance = static_cast<float>(bomb.nDistance);
+    *x = static_cast<int>(cosf(bomb.fAngle) * distance + bomb.nX - offX);
+    *y = static_cast<int>(sinf(bomb.fAngle) * distance + bomb.nY - offY);
+}
+
+static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
+    for (size_t i = 0; i < planets->size(); i++) {
+        SPlanet& planet = (*planets)[i];
+        float dx = static_cast<float>(planet.nX - x);
+        float dy = static_cast<float>(planet.nY - y);
+        if (!(dx * dx + dy * dy < 9.0f)) continue;
+        // A bomb flies over the planet that launched it.
+        if (bomb->bExplodes && static_cast<int>(i) == bomb->nOwner) continue;
+        if (!bomb->bExplodes && bomb->fRange > 0) {
+            planet.nLastHitBy = bomb->nOwner;
+            float damage = bomb->fRange * g_fDamageMultiplier / 5000 * bomb->nPower / 20;
+            planet.nShieldCharge = TruncToInt(planet.nShieldCharge - damage);
+            if (!(planet.bDead && planet.nShieldCharge <= 0)) PlaySound(GetSample(SND_HIT), x, y, false);
+        }
+        // Spent: while it stays in the planet's zone it is held at 0, and the
+        // first step out of the zone ends it.
+        bomb->fRange = 0;
+    }
+}
+
+static void CollectCircles(PlanetVector* planets, NPCList* npcs, SBomb* bomb, int x, int y) {
+    for (SNPC& circle : *npcs) {
+        if (circle.nType != 1) continue;
+        float dx = circle.fX - x;
+        float dy = circle.fY - y;
+        float reach = static_cast<float>(circle.nRange / 16 + 3);
+        if (dx * dx + dy * dy < reach * reach && circle.nTimer > 0) {
+            (*planets)[bomb->nOwner].nScore += circle.nTimer / 100;
+            circle.nTimer = -999;
+            bomb->fRange = 0;
+        }
+    }
+}
+
+void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
+    if (bomb->nDelay > 0) {
+        bomb->nDelay -= 1;
+        return;
+    }
+    bomb->nDistance += 1;
+    int x = 0;
+    int y = 0;
+    BombPosition(*bomb, 0, 0, &x, &y);
+    int p = LayerValueOrClosed(subspace, x, y);
+    bomb->fRange -= (100 - p) * 5;
+
+    if (!bomb->bExplodes) {
+        // The furrow fades as the range is used up.
+        float strength = bomb->fRange / 5000;
+        if (strength > 0) DestroyStars(bomb->bSubspace ? subspace : space, x, y, 2, strength);
+    }
+    if (bomb->bSubspace) return;
+    HitPlanets(planets, bomb, x, y);
+    if (g_nGameType == 1) CollectCircles(planets, npcs, bomb, x, y);
+}
+
+void DrawBomb(SBomb* bomb, int viewX, int viewY) {
+    BITMAP* page = GetDrawPage();
+    int x = 0;
+    int y = 0;
+    BombPosition(*bomb, viewX, viewY, &x, &y);
+    if (bomb->bExplodes) circlefill(page, x, y, 2, 0);
+    aa_circle(page, x, y, 2, 110);
+}
