@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "game/game_state.h"
+#include "game/autoplay.h"
 #include "gfx/page.h"
 #include "shared/world.h"
 
@@ -128,35 +128,6 @@ std::string ResolveMission(const std::string& mission) {
     return mission;
 }
 
-std::string TurnLine(const SGameState& game, int turnNumber) {
-    std::string line = "turn " + std::to_string(turnNumber) + " alive " +
-                       std::to_string(CountLivingPlanets(game));
-    char part[160];
-    for (size_t i = 0; i < game.vPlanets.size(); i++) {
-        const SPlanet& p = game.vPlanets[i];
-        std::snprintf(part, sizeof(part), " | %zu%s e=%d sh=%d/%d g=%d score=%d", i,
-                      p.bDead ? " dead" : "", p.nEnergy, p.nShieldCharge, p.nShields,
-                      p.nGenerators, p.nScore);
-        line += part;
-    }
-    return line;
-}
-
-// The planet that decided the game: the first to reach the score limit, else
-// the last one standing; -1 while undecided.
-int Winner(const SGameState& game) {
-    for (size_t i = 0; i < game.vPlanets.size(); i++) {
-        if (game.vPlanets[i].nScore >= g_nMaxPoints) return static_cast<int>(i);
-    }
-    int living = -1;
-    for (size_t i = 0; i < game.vPlanets.size(); i++) {
-        if (game.vPlanets[i].bDead) continue;
-        if (living >= 0) return -1;
-        living = static_cast<int>(i);
-    }
-    return living;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,73 +152,53 @@ int main(int argc, char** argv) {
     BITMAP* page = create_bitmap(800, 600);
     SetDrawPage(page);
 
-    g_nGameType = options.gameType;
-    g_nMaxPoints = options.maxScore;
-
-    SGameSetup setup;
-    setup.sMissionFile = mission;
-    setup.nNumComputerPlayers = options.bots;
-    setup.bLocalIsAI = true;
-    setup.nSeed = options.seed;
-    std::unique_ptr<SGameState> game(new SGameState());
-    std::string why;
-    if (!SetUpGame(game.get(), setup, &why)) {
-        std::fprintf(stderr, "starmatter-autoplay: cannot play %s: %s\n", options.mission.c_str(), why.c_str());
-        return 1;
-    }
-    for (size_t i = 0; i < options.races.size() && i < game->vPlanets.size(); i++) {
-        game->vPlanets[i].nRace = options.races[i];
-    }
+    SAutoplayOptions play;
+    play.sMissionFile = mission;
+    play.nBots = options.bots;
+    play.nGameType = options.gameType;
+    play.nMaxScore = options.maxScore;
+    play.nTurns = options.turns;
+    play.nSeed = options.seed;
+    play.vRaces = options.races;
 
     FILE* trace = nullptr;
     if (!options.trace.empty()) {
         trace = std::fopen(options.trace.c_str(), "w");
         if (!trace) {
             std::fprintf(stderr, "starmatter-autoplay: cannot write %s\n", options.trace.c_str());
-            TearDownGame(game.get());
             return 1;
         }
     }
-
     auto started = std::chrono::steady_clock::now();
-    long frames = 0;
-    int turns = 0;
-    bool stalled = false;
-    while (!game->bGameOver && turns < options.turns) {
-        srand(options.seed + static_cast<unsigned>(frames));
-        frames++;
-        if (game->bActionPhase && !StepActionPhase(game.get())) {
-            turns++;
-            std::string line = TurnLine(*game, turns);
-            std::printf("%s\n", line.c_str());
-            if (trace) std::fprintf(trace, "%s\n", line.c_str());
-        }
-        if (game->vPlanets[game->nLocalPlayer].bDead) game->bGameOver = true;
-        if (!game->bActionPhase && AllLivingReady(*game)) {
-            StartActionPhase(game.get());
-        } else if (!game->bActionPhase && game->bAIDone) {
-            stalled = true;  // nobody left who can act
-            break;
-        }
-        if (!game->bActionPhase && !game->bAIDone) RunComputerPlayers(game.get());
-        AgeParticles(game.get());
-    }
+    SAutoplayResult result;
+    bool played = PlayAutoGame(play, [trace](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        if (trace) std::fprintf(trace, "%s\n", line.c_str());
+    }, &result);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (trace) std::fclose(trace);
+    SetDrawPage(nullptr);
+    destroy_bitmap(page);
+    if (!played) {
+        std::fprintf(stderr, "starmatter-autoplay: cannot play %s: %s\n", options.mission.c_str(),
+                     result.sError.c_str());
+        return 1;
+    }
 
-    int winner = Winner(*game);
-    std::printf("result: %s after %d turns", game->bGameOver ? "game over" : (stalled ? "stalled" : "turn limit"), turns);
-    if (winner >= 0) {
-        std::printf(", winner %d (%s)", winner, game->vPlanets[winner].sName.c_str());
+    const char* ending = result.bGameOver ? "game over" : (result.bStalled ? "stalled" : "turn limit");
+    std::printf("result: %s after %d turns", ending, result.nTurns);
+    if (result.nWinner >= 0) {
+        std::printf(", winner %d (%s)", result.nWinner, result.vNames[result.nWinner].c_str());
     } else {
         std::printf(", no winner");
     }
     std::printf("; scores");
-    for (size_t i = 0; i < game->vPlanets.size(); i++) std::printf(" %d", game->vPlanets[i].nScore);
-    std::printf("\nspeed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? frames / seconds : 0.0,
-                seconds > 0 ? turns / seconds : 0.0);
-    if (trace) std::fclose(trace);
-    TearDownGame(game.get());
-    SetDrawPage(nullptr);
-    destroy_bitmap(page);
+    for (int score : result.vScores) std::printf(" %d", score);
+    std::printf("\nspeed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? result.nFrames / seconds : 0.0,
+                seconds > 0 ? result.nTurns / seconds : 0.0);
+    if (result.nInvariantFaults > 0) {
+        std::printf("invariants: %d faulty frames, first: %s\n", result.nInvariantFaults, result.sFirstFault.c_str());
+        return 3;
+    }
     return 0;
 }
