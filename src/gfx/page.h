@@ -2,8 +2,7 @@
 // Everything is drawn onto the page; ShowPage is the one blit per frame.
 #pragma once
 
-struct BITMAP;
-struct COLOR_MAP;
+#include <allegro.h>  // COLOR_MAP is a typedef of an unnamed struct: no forward declaration
 
 // Fixed palette indices shared by the drawers.
 enum PaletteIndex {
