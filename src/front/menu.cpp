@@ -20,6 +20,7 @@
 
 const char* const MENU_CREDIT_LEFT = "Starmatter 1.0";
 const char* const MENU_CREDIT_RIGHT = "F5/F6 change the colours - made with Allegro";
+const char* const MENU_CANNOT_PLAY = "This mission cannot be played:";
 const char* const MENU_NO_MISSIONS = "No missions found: put mission files (*.mis) into the missions folder.";
 
 // Flags the callbacks return to the screen that owns their table.
@@ -215,10 +216,11 @@ static int b_dec_score() {
 // ---------------------------------------------------------------- mission list
 
 // A mission the galaxy builder cannot turn into a game is still listed, so
-// the player sees that it was found and why it is refused.
-static std::string FindMissionProblem(const SGalaxyEntry& entry) {
-    if (entry.nMaxPlayers < 1) return "it has no start points";
-    return DescribeMissionProblem(entry.sFile.c_str());
+// the player sees that it was found and why Start refuses it.
+static std::string FindMissionProblem(const char* file) {
+    if (CheckMission(file)) return std::string();
+    std::string why = GetMissionError();
+    return why.empty() ? std::string("it cannot be loaded") : why;
 }
 
 int AddGalEntry(const char* file, int, void*) {
@@ -230,7 +232,7 @@ int AddGalEntry(const char* file, int, void*) {
     std::string spaceFile = std::string("missions/") + get_config_string(nullptr, "space_file", "");
     entry.pThumbnail = CreateGalaxyThumb(spaceFile.c_str());
     entry.nMaxPlayers = GetNumPlayers(file);
-    entry.sProblem = FindMissionProblem(entry);
+    entry.sProblem = FindMissionProblem(file);
     g_pGalEntries.push_back(entry);
     return 0;
 }
@@ -274,9 +276,11 @@ void DrawGalalaxySelector(int selection) {
         } else {
             textout_centre_ex(page, font, "No preview", cx, 110, MENU_TEXT_COLOUR, -1);
         }
-        if (i == 0) rect(page, cx - 64, 50, cx + 64, 178, MENU_TEXT_COLOUR);
         textout_centre_ex(page, font, entry.sName.c_str(), cx, 193, MENU_NAME_COLOUR, -1);
     }
+    // The frame goes on last: its right edge shares a column with the next
+    // preview, which would otherwise cover it.
+    if (selection >= 0 && selection < count) rect(page, w / 2 - 64, 50, w / 2 + 64, 178, MENU_TEXT_COLOUR);
 }
 
 static void DrawTitleExtras() {
@@ -294,8 +298,8 @@ static void DrawSetupExtras() {
         DrawGalalaxySelector(g_nSelection);
         textprintf_ex(page, font, 50, 400, MENU_TEXT_COLOUR, -1, "Max Players: %d", entry->nMaxPlayers);
         if (!entry->sProblem.empty()) {
-            std::string line = "This mission cannot be played: " + entry->sProblem + ".";
-            textout_centre_ex(page, font, line.c_str(), cx, 215, MENU_WARNING_COLOUR, -1);
+            textout_centre_ex(page, font, MENU_CANNOT_PLAY, cx, 215, MENU_WARNING_COLOUR, -1);
+            textout_centre_ex(page, font, entry->sProblem.c_str(), cx, 227, MENU_WARNING_COLOUR, -1);
         }
     } else {
         textout_centre_ex(page, font, MENU_NO_MISSIONS, cx, 110, MENU_WARNING_COLOUR, -1);

@@ -58,3 +58,4 @@ int GetMenuScreen();  // 0 title, 1 set-up
 extern const char* const MENU_CREDIT_LEFT;
 extern const char* const MENU_CREDIT_RIGHT;
 extern const char* const MENU_NO_MISSIONS;
+extern const char* const MENU_CANNOT_PLAY;
