@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input/input_functions.h"
+#include "shared/confined_name.h"
 
 static std::vector<SPaletteEntry> g_vPalettes;
 static int g_nCurrentPalette = 0;
@@ -16,20 +17,6 @@ static bool g_bListFromFolder = false;
 static const char* const kPaletteFolder = "palettes";
 
 static void PaletteKey(int k, char* out, size_t size) { std::snprintf(out, size, "palette%d", k); }
-
-// A name from the settings file must stay inside the palette folder.
-static bool IsConfinedName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.find(':') != std::string::npos) return false;  // drive letters
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 static bool AppendPalette(const std::string& folder, const std::string& name) {
     std::string path = folder + "/" + name;

@@ -1,5 +1,7 @@
 // The galaxy's own repeatable randomness: an integer hash, the action-phase
 // sequence rande, a smoothed table filled from a seed, and value noise.
+// Every result here is fixed to the bit: one mission gives one galaxy on
+// every run and every machine.
 #pragma once
 
 constexpr int RAND_TABLE_SIZE = 1 << 20;
@@ -7,10 +9,23 @@ constexpr int RAND_TABLE_SIZE = 1 << 20;
 extern int g_nSeed;        // hash row 0..19, or noise channel 0..1
 extern int g_nStartPoint;  // next index of the rande sequence
 
+// Hash of lattice point (x, y) under row g_nSeed, in [-1, 1].
 float prand2(int x, int y);
+// Next value of the sequence, in [0, 1]; advances g_nStartPoint.
 double rande();
+// Fills the noise table for `seed` (channel 0 from row seed mod 20, channel 1
+// from the next row) and leaves g_nSeed at (seed + 1) mod 20. A negative seed
+// is folded into 0..19 the same way.
 void psrand(int seed);
+// Noise of channel g_nSeed (0 or 1) at (x, y); x and y non-negative, below 2^31.
 double InterpolatedNoise(float x, float y);
+// Sum of octaves - 1 layers of InterpolatedNoise, frequency 2, 4, 8, ...
 float PerlinNoise_2D(float x, float y, float persistence, int octaves);
+// Both channels along a row of points (xs[i], y): noise[2i] is bit for bit
+// PerlinNoise_2D at that point with g_nSeed 0 and noise[2i + 1] the same with
+// g_nSeed 1, for the price of one walk through the octaves. `noise` holds
+// 2 * count floats. g_nSeed is left alone.
+void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int octaves,
+                    float* noise);
 // Read access to the smoothed table (channel 0 or 1), for tests and tools.
 float GetRandTableEntry(int index, int channel);

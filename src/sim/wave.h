@@ -29,3 +29,9 @@ bool CollideCircleWithWave(int x, int y, int r, SWave* wave);
 float GetCorrectAngle(float a, float from, float to);
 float GetSpan(float from, float to);
 float Interpolate(float a, float b, float t);
+
+// nPower of a wave launched with `energy` over an arc of width `span`:
+// trunc(energy * 10 / span). An arc of width 0 (or not a number) gives 0,
+// and MoveWave ends such a wave on its first move without effect; a power
+// beyond int stays at the largest int.
+int GetWaveLaunchPower(float energy, float span);

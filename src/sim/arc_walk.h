@@ -1,0 +1,136 @@
+// The ring walk as a template, so that a caller whose per-pixel work is
+// small (the wave's front) can have it inlined; cont_arc is this walk with
+// a function-pointer callback. `visit(x, y, index, edge)` is called for each
+// pixel of the arc that lies inside the bitmap, in the walk's fixed order.
+#pragma once
+
+#include <allegro.h>
+
+#include <cmath>
+
+#include "shared/world.h"
+
+namespace arc_walk {
+
+// Octant arithmetic and square roots in the precisions below are what make
+// the numbering of a front identical on every machine; keep them.
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfSqrt2 = 0.707106781;
+
+// Directions are expected in 0..2pi. Anything else (2pi itself, a negative
+// angle, not a number) would name an octant the walk never reaches, so it is
+// folded back into one turn first.
+inline float FoldAngle(float a) {
+    if (a >= 0.0f && a < TWO_PI) return a;
+    double f = std::fmod(static_cast<double>(a), TWO_PI);
+    if (!(f == f)) return 0.0f;
+    if (f < 0.0) f += TWO_PI;
+    const float folded = static_cast<float>(f);
+    return folded < TWO_PI ? folded : 0.0f;
+}
+
+inline int OctantOf(float a) { return static_cast<int>(a / kPi * 4); }
+
+inline float Square(int v) { return static_cast<float>(static_cast<long long>(v) * v); }
+
+inline int OctantLength(int r) {
+    const int f = static_cast<int>(r * kHalfSqrt2);
+    return static_cast<int>(sqrtf(Square(r) - Square(f))) == f ? f : f + 1;
+}
+
+// Which octants an arc covers, and whether it covers almost all the ring
+// (both ends in one octant, the end before the start).
+struct ArcWindow {
+    bool octants[8] = {false, false, false, false, false, false, false, false};
+    bool wraps = false;
+    int oEnd = 0, oStart = 0;
+
+    // inEnd / inStart: the pixel's end and start tests.
+    bool Passes(int o, bool inEnd, bool inStart) const {
+        if (!octants[o]) return false;
+        if (wraps) return o != oEnd || inEnd || o != oStart || inStart;
+        return (o != oEnd || inEnd) && (o != oStart || inStart);
+    }
+};
+
+template <typename Visit>
+void WalkArc(BITMAP* bmp, int cx, int cy, int r, float from, float to, Visit&& visit) {
+    if (r <= 0) return;
+    from = FoldAngle(from);
+    to = FoldAngle(to);
+
+    ArcWindow win;
+    win.oEnd = OctantOf(to);
+    win.oStart = OctantOf(from);
+    if (win.oStart == win.oEnd && to < from) {
+        for (bool& o : win.octants) o = true;
+        win.wraps = true;
+    } else {
+        for (int o = win.oStart;; o = (o + 1) % 8) {
+            win.octants[o] = true;
+            if (o == win.oEnd) break;
+        }
+    }
+    const int cE = static_cast<int>(cosf(to) * r);
+    const int sE = static_cast<int>(sinf(to) * r);
+    const int cS = static_cast<int>(cosf(from) * r);
+    const int sS = static_cast<int>(sinf(from) * r);
+
+    int F = static_cast<int>(r * kHalfSqrt2);
+    const int D = static_cast<int>(r * kHalfSqrt2 + 0.29);
+    // (A ring of radius 1 has no diagonal pixel: D = 0 would be its centre.)
+    const bool walkDiagonal = D == F && D > 0;
+    const float r2 = Square(r);
+    const float rIn2 = Square(r - 1);
+    if (static_cast<int>(sqrtf(r2 - Square(F))) == F) F--;
+    const int Q = F + 1;
+
+    const int w = bmp->w;
+    const int h = bmp->h;
+    auto hand = [&](int x, int y, int index, bool edge) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        visit(x, y, index, edge);
+    };
+    for (int i = 0; i <= F; i++) {
+        const float i2 = Square(i);
+        const int outer = static_cast<int>(sqrtf(r2 - i2));
+        // Near the axis of a small ring the inner circle does not reach
+        // this column at all: the band then goes down to j = 0.
+        const float innerSq = rIn2 - i2;
+        const int inner = innerSq >= 0.0f ? static_cast<int>(sqrtf(innerSq)) : -1;
+        // The tests depend on the column only; octants 0, 2, 4 and 6 own no
+        // pixel of column 0 (the axis pixels belong to their neighbours).
+        const bool p1 = win.Passes(1, i >= cE, i <= cS);
+        const bool p0 = i != 0 && win.Passes(0, i <= sE, i >= sS);
+        const bool p2 = i != 0 && win.Passes(2, -i >= cE, -i <= cS);
+        const bool p7 = win.Passes(7, -i <= sE, -i >= sS);
+        const bool p6 = i != 0 && win.Passes(6, i <= cE, i >= cS);
+        const bool p3 = win.Passes(3, i >= sE, i <= sS);
+        const bool p5 = win.Passes(5, -i <= cE, -i >= cS);
+        const bool p4 = i != 0 && win.Passes(4, -i >= sE, -i <= sS);
+        if (!(p0 || p1 || p2 || p3 || p4 || p5 || p6 || p7)) continue;
+        for (int j = outer; j > inner; j--) {
+            if (j == i) continue;
+            const bool edge = j == outer;
+            if (p1) hand(cx + i, cy + j, 2 * Q - i - 1, edge);
+            if (p0) hand(cx + j, cy + i, i, edge);
+            if (p2) hand(cx - i, cy + j, 2 * Q + i, edge);
+            if (p7) hand(cx + j, cy - i, 8 * Q - i - 1, edge);
+            if (p6) hand(cx + i, cy - j, 6 * Q + i, edge);
+            if (p3) hand(cx - j, cy + i, 4 * Q - i - 1, edge);
+            // Octant 5 is numbered one higher than the pattern of the other
+            // odd octants would give; fronts are stored in this numbering.
+            if (p5) hand(cx - i, cy - j, 6 * Q - i, edge);
+            if (p4) hand(cx - j, cy - i, 4 * Q + i, edge);
+        }
+    }
+
+    if (walkDiagonal) {
+        if (win.Passes(0, D <= sE, D >= sS)) hand(cx + D, cy + D, Q, true);
+        if (win.Passes(2, -D >= cE, -D <= cS)) hand(cx - D, cy + D, 3 * Q, true);
+        if (win.Passes(4, -D >= sE, -D <= sS)) hand(cx - D, cy - D, 5 * Q, true);
+        if (win.Passes(6, D <= cE, D >= cS)) hand(cx + D, cy - D, 7 * Q, true);
+    }
+}
+
+}  // namespace arc_walk
