@@ -249,7 +249,8 @@ void InitMenu() {
     g_nSelection = 0;
     g_nCurScreen = 0;
     LayOutButtons();
-    for_each_file_ex("missions/*.mis", 0, 0, AddGalEntry, nullptr);
+    // A folder that happens to end in .mis is no mission.
+    for_each_file_ex("missions/*.mis", 0, FA_DIREC, AddGalEntry, nullptr);
 }
 
 const std::vector<SGalaxyEntry>& GetGalEntries() { return g_pGalEntries; }

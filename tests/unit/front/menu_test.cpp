@@ -63,11 +63,14 @@ protected:
     }
 
     // Writes the missions (shape images grey 128: previews of level 50) and
-    // runs InitMenu in that folder. `withFolder` false leaves missions/ out.
-    void StartMenu(const std::vector<SMissionSpec>& missions, bool withFolder = true) {
+    // runs InitMenu in that folder. `withFolder` false leaves missions/ out;
+    // `subfolders` are made inside it.
+    void StartMenu(const std::vector<SMissionSpec>& missions, bool withFolder = true,
+                   const std::vector<std::string>& subfolders = {}) {
         std::string folder = m_dir + "/missions";
         if (withFolder) {
             std::filesystem::create_directory(folder);
+            for (const std::string& sub : subfolders) std::filesystem::create_directory(folder + "/" + sub);
             WriteGreyImage(folder + "/grey.bmp", 128, 128);
             WriteGreyImage(folder + "/small.bmp", 64, 128);
         }
@@ -454,8 +457,9 @@ TEST_F(MenuTest, BrokenMissionsAreListedWithTheirReasonAndRefused) {
     StartMenu({{"good.mis", "Good", 2},
                {"nostart.mis", "NoStart", 0},
                {"nospace.mis", "NoSpace", 2, "missing.bmp"},
-               {"small.mis", "Small", 2, "grey.bmp", "small.bmp"}});
-    ASSERT_EQ(GetGalEntries().size(), 4u);
+               {"small.mis", "Small", 2, "grey.bmp", "small.bmp"}},
+              true, {"folder.mis"});
+    ASSERT_EQ(GetGalEntries().size(), 4u) << "a folder named like a mission is no mission";
     ClickNewGame();
     for (const char* name : {"NoStart", "NoSpace", "Small"}) {
         SCOPED_TRACE(name);
