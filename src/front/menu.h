@@ -1,10 +1,11 @@
 // The main menu: title screen and set-up screen with the mission strip.
 #pragma once
 
+#include <allegro.h>
+
 #include <string>
 #include <vector>
 
-struct BITMAP;
 struct SMissionProfile;
 
 struct SGalaxyEntry {
@@ -12,6 +13,9 @@ struct SGalaxyEntry {
     std::string sName;
     std::string sFile;
     int nMaxPlayers = 0;
+    // Why the mission cannot be played (shown on the set-up screen, and
+    // Start refuses it); empty when it can.
+    std::string sProblem;
 };
 
 void InitMenu();
@@ -24,3 +28,34 @@ void FixUpNumComputerPlayers();
 // The player's name, kept by the menu and saved with the settings.
 void SetPlayerName(const char* name);
 const char* GetPlayerName();
+
+// One DoMenu call. DoMenu is BeginMenu, then per frame the input snapshot,
+// MenuFrame, ShowPage and the wait, then EndMenu; the frame itself needs no
+// screen, so tests drive it with input snapshots and look at the page.
+struct SMenuState {
+    int nResult = -1;      // -1 quit, -2 play
+    bool bEditing = false;  // the name box is open
+    bool bDone = false;     // leave the loop now, without showing the page
+    std::string sRaceLabel;
+    std::string sGameTypeLabel;
+    std::string sNameLabel;
+    COLOR_MAP subtractionMap;  // the name box's translucent background
+};
+
+void BeginMenu(SMenuState* state);
+// Everything of one frame between the input snapshot and ShowPage.
+void MenuFrame(SMenuState* state);
+// Fills the profile (on quitting too) and leaves no table label pointing
+// into the state.
+void EndMenu(const SMenuState* state, SMissionProfile* profile);
+
+// Read access for the session and tests.
+const std::vector<SGalaxyEntry>& GetGalEntries();
+int GetMenuSelection();
+int GetMenuScreen();  // 0 title, 1 set-up
+
+// Texts the screens show.
+extern const char* const MENU_CREDIT_LEFT;
+extern const char* const MENU_CREDIT_RIGHT;
+extern const char* const MENU_NO_MISSIONS;
+extern const char* const MENU_CANNOT_PLAY;

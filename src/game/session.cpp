@@ -97,7 +97,7 @@ void HandleGameKeys(SGameState& game) {
     if (IsKeyJustPressed(KEY_ENTER)) {
         // This Enter must not also confirm the line it opens.
         UpdateInput();
-        clear_keybuf();
+        ClearTypedKeys();
         SetEditBoxString("");
         game.bTyping = true;
     }

@@ -1,0 +1,450 @@
+#include "front/menu.h"
+
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "front/sound.h"
+#include "front/widgets.h"
+#include "galaxy/galaxy.h"
+#include "galaxy/palette.h"
+#include "game/session.h"
+#include "gfx/page.h"
+#include "input/input_functions.h"
+#include "input/mouse.h"
+#include "shared/assets.h"
+#include "shared/world.h"
+
+const char* const MENU_CREDIT_LEFT = "Starmatter 1.0";
+const char* const MENU_CREDIT_RIGHT = "F5/F6 change the colours - made with Allegro";
+const char* const MENU_CANNOT_PLAY = "This mission cannot be played:";
+const char* const MENU_NO_MISSIONS = "No missions found: put mission files (*.mis) into the missions folder.";
+
+// Flags the callbacks return to the screen that owns their table.
+enum {
+    FLAG_TITLE_QUIT = 4,
+    FLAG_TITLE_NEW_GAME = 8,
+    FLAG_SETUP_NAME = 4,
+    FLAG_SETUP_RACE = 8,
+    FLAG_SETUP_GAME_TYPE = 16,
+    FLAG_SETUP_BACK = 32,
+    FLAG_SETUP_START = 64
+};
+
+enum { MENU_TEXT_COLOUR = 100, MENU_NAME_COLOUR = 112, MENU_WARNING_COLOUR = 120 };
+
+static std::vector<SGalaxyEntry> g_pGalEntries;
+static int g_nSelection = 0;
+static int g_nCurScreen = 0;
+
+// ---------------------------------------------------------------- button tables
+
+static int b_newgame();
+static int b_quit();
+static int b_start();
+static int b_back();
+static int b_prev();
+static int b_next();
+static int b_name();
+static int b_inc_num();
+static int b_dec_num();
+static int b_change_race();
+static int b_change_gametype();
+static int b_inc_score();
+static int b_dec_score();
+
+// What a table coordinate is counted from: the screen's left or top edge,
+// its middle, or its right or bottom edge.
+enum { FROM_EDGE = 0, FROM_MIDDLE = 1, FROM_END = 2 };
+struct SAnchor {
+    int nX;
+    int nY;
+};
+
+enum { TITLE_PICTURE = 0 };
+static const SButton SCREEN0_LAYOUT[] = {
+    {1, 0, 180, 0, 100, nullptr, nullptr, nullptr, nullptr, nullptr, 1},
+    {1, -50, 440, 100, 20, nullptr, nullptr, nullptr, b_newgame, "New Game", 1},
+    {1, -50, 480, 100, 20, nullptr, nullptr, nullptr, b_quit, "Quit", 1},
+    {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+};
+static const SAnchor SCREEN0_ANCHORS[] = {
+    {FROM_EDGE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE}, {FROM_EDGE, FROM_EDGE}};
+
+enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9 };
+static const SButton SCREEN1_LAYOUT[] = {
+    {1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+    {1, -50, -30, 100, 20, nullptr, nullptr, nullptr, b_start, "Start", 1},
+    {1, 150, -30, 100, 20, nullptr, nullptr, nullptr, b_back, "Back", 1},
+    {1, 100, 89, 50, 50, nullptr, nullptr, nullptr, b_prev, "<", 1},
+    {1, -125, 89, 50, 50, nullptr, nullptr, nullptr, b_next, ">", 1},
+    {1, -250, -30, 100, 20, nullptr, nullptr, nullptr, b_name, nullptr, 1},
+    {1, 240, 420, 15, 15, nullptr, nullptr, nullptr, b_inc_num, "+", 1},
+    {1, 255, 420, 15, 15, nullptr, nullptr, nullptr, b_dec_num, "-", 1},
+    {1, 50, 440, 200, 15, nullptr, nullptr, nullptr, b_change_race, nullptr, 0},
+    {1, 50, 460, 300, 15, nullptr, nullptr, nullptr, b_change_gametype, nullptr, 0},
+    {1, 240, 480, 15, 15, nullptr, nullptr, nullptr, b_inc_score, "+", 1},
+    {1, 255, 480, 15, 15, nullptr, nullptr, nullptr, b_dec_score, "-", 1},
+    {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+};
+static const SAnchor SCREEN1_ANCHORS[] = {
+    {FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},
+    {FROM_END, FROM_EDGE},    {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
+    {FROM_EDGE, FROM_EDGE},   {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
+    {FROM_EDGE, FROM_EDGE}};
+
+constexpr int SCREEN0_SIZE = sizeof(SCREEN0_LAYOUT) / sizeof(SCREEN0_LAYOUT[0]);
+constexpr int SCREEN1_SIZE = sizeof(SCREEN1_LAYOUT) / sizeof(SCREEN1_LAYOUT[0]);
+static_assert(SCREEN0_SIZE == sizeof(SCREEN0_ANCHORS) / sizeof(SCREEN0_ANCHORS[0]), "one anchor per button");
+static_assert(SCREEN1_SIZE == sizeof(SCREEN1_ANCHORS) / sizeof(SCREEN1_ANCHORS[0]), "one anchor per button");
+
+static SButton screen0[SCREEN0_SIZE];
+static SButton screen1[SCREEN1_SIZE];
+
+static int AnchorOffset(int anchor, int size) {
+    if (anchor == FROM_MIDDLE) return size / 2;
+    if (anchor == FROM_END) return size;
+    return 0;
+}
+
+// Recomputed from the layout each time, so laying out twice (or for another
+// screen size) never shifts a button twice.
+static void LayOut(SButton* table, const SButton* layout, const SAnchor* anchors, int count, int w, int h) {
+    for (int i = 0; i < count; i++) {
+        table[i] = layout[i];
+        table[i].nX += AnchorOffset(anchors[i].nX, w);
+        table[i].nY += AnchorOffset(anchors[i].nY, h);
+    }
+}
+
+static void LayOutButtons() {
+    int w = GetScreenW();
+    int h = GetScreenH();
+    LayOut(screen0, SCREEN0_LAYOUT, SCREEN0_ANCHORS, SCREEN0_SIZE, w, h);
+    LayOut(screen1, SCREEN1_LAYOUT, SCREEN1_ANCHORS, SCREEN1_SIZE, w, h);
+
+    SButton& title = screen0[TITLE_PICTURE];
+    title.pNormal = GetAssetBitmap(BMP_TITLE);
+    title.nW = title.pNormal ? title.pNormal->w : 0;
+    title.nX = (w - title.nW) / 2;
+}
+
+static SButton* CurrentTable() { return g_nCurScreen == 0 ? screen0 : screen1; }
+
+// ---------------------------------------------------------------- settings rules
+
+static const SGalaxyEntry* SelectedEntry() {
+    if (g_nSelection < 0 || g_nSelection >= static_cast<int>(g_pGalEntries.size())) return nullptr;
+    return &g_pGalEntries[static_cast<size_t>(g_nSelection)];
+}
+
+void FixUpNumComputerPlayers() {
+    if (g_nNumComputerPlayers < 0) g_nNumComputerPlayers = 0;
+    // One start point stays for the human player. A mission without start
+    // points is never played, so its limit is 0, not -1.
+    const SGalaxyEntry* entry = SelectedEntry();
+    if (entry && g_nNumComputerPlayers > entry->nMaxPlayers - 1)
+        g_nNumComputerPlayers = entry->nMaxPlayers > 0 ? entry->nMaxPlayers - 1 : 0;
+    if (g_nNumComputerPlayers > MAX_COMPUTER_PLAYERS) g_nNumComputerPlayers = MAX_COMPUTER_PLAYERS;
+}
+
+static void Click() { PlaySound(GetSample(SND_CLICK), false); }
+
+static int b_newgame() { Click(); return FLAG_TITLE_NEW_GAME; }
+static int b_quit() { Click(); return FLAG_TITLE_QUIT; }
+static int b_start() { Click(); return FLAG_SETUP_START; }
+static int b_back() { Click(); return FLAG_SETUP_BACK; }
+static int b_name() { Click(); return FLAG_SETUP_NAME; }
+
+static int b_prev() {
+    Click();
+    if (g_nSelection > 0) g_nSelection--;
+    FixUpNumComputerPlayers();
+    return 0;
+}
+
+static int b_next() {
+    Click();
+    if (g_nSelection + 1 < static_cast<int>(g_pGalEntries.size())) g_nSelection++;
+    FixUpNumComputerPlayers();
+    return 0;
+}
+
+static int b_inc_num() {
+    Click();
+    g_nNumComputerPlayers++;
+    FixUpNumComputerPlayers();
+    return 0;
+}
+
+static int b_dec_num() {
+    Click();
+    g_nNumComputerPlayers--;
+    FixUpNumComputerPlayers();
+    return 0;
+}
+
+static int b_change_race() {
+    Click();
+    g_nPlayerRace = (g_nPlayerRace + 1) % 3;
+    return FLAG_SETUP_RACE;
+}
+
+static int b_change_gametype() {
+    Click();
+    g_nGameType = (g_nGameType + 1) % 2;
+    return FLAG_SETUP_GAME_TYPE;
+}
+
+static int b_inc_score() {
+    Click();
+    // Capped far beyond any real game so that +5 can never overflow.
+    if (g_nMaxPoints <= MAX_SCORE_LIMIT - 5) g_nMaxPoints += 5;
+    return 0;
+}
+
+static int b_dec_score() {
+    Click();
+    g_nMaxPoints -= 5;
+    if (g_nMaxPoints <= 4) g_nMaxPoints = 5;
+    return 0;
+}
+
+// ---------------------------------------------------------------- mission list
+
+// A mission the galaxy builder cannot turn into a game is still listed, so
+// the player sees that it was found and why Start refuses it.
+static std::string FindMissionProblem(const char* file) {
+    if (CheckMission(file)) return std::string();
+    std::string why = GetMissionError();
+    return why.empty() ? std::string("it cannot be loaded") : why;
+}
+
+int AddGalEntry(const char* file, int, void*) {
+    SGalaxyEntry entry;
+    set_config_file(file);
+    entry.sFile = file;
+    entry.sName = get_config_string(nullptr, "name", "Unnamed");
+    if (entry.sName.empty()) entry.sName = "Unnamed";
+    std::string spaceFile = std::string("missions/") + get_config_string(nullptr, "space_file", "");
+    entry.pThumbnail = CreateGalaxyThumb(spaceFile.c_str());
+    entry.nMaxPlayers = GetNumPlayers(file);
+    entry.sProblem = FindMissionProblem(file);
+    g_pGalEntries.push_back(entry);
+    return 0;
+}
+
+void DeInitMenu() {
+    for (SGalaxyEntry& entry : g_pGalEntries) {
+        if (entry.pThumbnail) destroy_bitmap(entry.pThumbnail);
+    }
+    g_pGalEntries.clear();
+}
+
+void InitMenu() {
+    DeInitMenu();
+    g_nSelection = 0;
+    g_nCurScreen = 0;
+    LayOutButtons();
+    // A folder that happens to end in .mis is no mission.
+    for_each_file_ex("missions/*.mis", 0, FA_DIREC, AddGalEntry, nullptr);
+}
+
+const std::vector<SGalaxyEntry>& GetGalEntries() { return g_pGalEntries; }
+int GetMenuSelection() { return g_nSelection; }
+int GetMenuScreen() { return g_nCurScreen; }
+
+// ---------------------------------------------------------------- drawing
+
+void DrawGalalaxySelector(int selection) {
+    BITMAP* page = GetDrawPage();
+    int w = GetScreenW();
+    int n = w / 128 - 2;
+    if (n % 2 == 0) n--;
+    int half = n / 2;
+    int count = static_cast<int>(g_pGalEntries.size());
+    for (int i = -half; i <= half; i++) {
+        int index = selection + i;
+        if (index < 0) continue;
+        if (index >= count) break;
+        const SGalaxyEntry& entry = g_pGalEntries[static_cast<size_t>(index)];
+        int cx = i * 128 + w / 2;
+        if (entry.pThumbnail) {
+            draw_sprite(page, entry.pThumbnail, cx - 64, 50);
+        } else {
+            textout_centre_ex(page, font, "No preview", cx, 110, MENU_TEXT_COLOUR, -1);
+        }
+        textout_centre_ex(page, font, entry.sName.c_str(), cx, 193, MENU_NAME_COLOUR, -1);
+    }
+    // The frame goes on last: its right edge shares a column with the next
+    // preview, which would otherwise cover it.
+    if (selection >= 0 && selection < count) rect(page, w / 2 - 64, 50, w / 2 + 64, 178, MENU_TEXT_COLOUR);
+}
+
+static void DrawTitleExtras() {
+    BITMAP* page = GetDrawPage();
+    int y = GetScreenH() - 15;
+    textout_ex(page, font, MENU_CREDIT_LEFT, 15, y, MENU_TEXT_COLOUR, -1);
+    textout_right_ex(page, font, MENU_CREDIT_RIGHT, GetScreenW() - 15, y, MENU_TEXT_COLOUR, -1);
+}
+
+static void DrawSetupExtras() {
+    BITMAP* page = GetDrawPage();
+    int cx = GetScreenW() / 2;
+    const SGalaxyEntry* entry = SelectedEntry();
+    if (entry) {
+        DrawGalalaxySelector(g_nSelection);
+        textprintf_ex(page, font, 50, 400, MENU_TEXT_COLOUR, -1, "Max Players: %d", entry->nMaxPlayers);
+        if (!entry->sProblem.empty()) {
+            textout_centre_ex(page, font, MENU_CANNOT_PLAY, cx, 215, MENU_WARNING_COLOUR, -1);
+            textout_centre_ex(page, font, entry->sProblem.c_str(), cx, 227, MENU_WARNING_COLOUR, -1);
+        }
+    } else {
+        textout_centre_ex(page, font, MENU_NO_MISSIONS, cx, 110, MENU_WARNING_COLOUR, -1);
+    }
+    textprintf_ex(page, font, 50, 421, MENU_TEXT_COLOUR, -1, "Computer Players: %d", g_nNumComputerPlayers);
+    textprintf_ex(page, font, 50, 481, MENU_TEXT_COLOUR, -1, "Max Score: %d", g_nMaxPoints);
+}
+
+// ---------------------------------------------------------------- the frame
+
+static void BuildRaceLabel(SMenuState* state) {
+    static const char* const RACES[] = {"Race: Communists", "Race: Anarchists", "Race: Capitalists"};
+    state->sRaceLabel = RACES[g_nPlayerRace == 0 ? 0 : (g_nPlayerRace == 1 ? 1 : 2)];
+}
+
+static void BuildGameTypeLabel(SMenuState* state) {
+    state->sGameTypeLabel = g_nGameType == 0 ? "Game Type: Deathmatch" : "Game Type: Bounty";
+}
+
+static void BuildNameLabel(SMenuState* state) { state->sNameLabel = std::string("Name:") + GetPlayerName(); }
+
+// The game never starts without a mission it can build.
+static bool CanStart() {
+    const SGalaxyEntry* entry = SelectedEntry();
+    return entry && entry->sProblem.empty();
+}
+
+static void StartGame(SMenuState* state) {
+    if (!CanStart()) return;
+    state->nResult = -2;
+    state->bDone = true;
+}
+
+static void StartEditing(SMenuState* state) {
+    state->bEditing = true;
+    ClearTypedKeys();
+    SetEditBoxString(GetPlayerName());
+}
+
+static void HandleSetupKeys(SMenuState* state) {
+    if (!state->bEditing) {
+        if (IsKeyJustPressed(KEY_LEFT)) b_prev();
+        if (IsKeyJustPressed(KEY_RIGHT)) b_next();
+        if (IsKeyJustPressed(KEY_ENTER)) {
+            Click();
+            StartGame(state);
+        }
+        return;
+    }
+    color_map = &state->subtractionMap;
+    int result = HandleEditBox(false);
+    if (result == 0) return;
+    state->bEditing = false;
+    Click();
+    if (result == 1) {
+        SetPlayerName(GetEditBoxString());
+        BuildNameLabel(state);
+    }
+}
+
+static void HandleTitleFlags(SMenuState* state, int flags) {
+    if (flags & FLAG_TITLE_QUIT) {
+        state->nResult = -1;
+        state->bDone = true;
+    } else if (flags & FLAG_TITLE_NEW_GAME) {
+        g_nCurScreen = 1;
+    }
+}
+
+static void HandleSetupFlags(SMenuState* state, int flags) {
+    if (flags & FLAG_SETUP_NAME) StartEditing(state);
+    if (flags & FLAG_SETUP_RACE) BuildRaceLabel(state);
+    if (flags & FLAG_SETUP_GAME_TYPE) BuildGameTypeLabel(state);
+    if (flags & FLAG_SETUP_BACK) {
+        // The box belongs to the set-up screen: leaving it closes the box as
+        // Escape would, or the title screen would run without a cursor.
+        state->bEditing = false;
+        g_nCurScreen = 0;
+    }
+    if (flags & FLAG_SETUP_START) StartGame(state);
+}
+
+void BeginMenu(SMenuState* state) {
+    state->nResult = -1;
+    state->bEditing = false;
+    state->bDone = false;
+    CreateSubtractionMap(state->subtractionMap);
+    g_nCurScreen = 0;
+    BuildRaceLabel(state);
+    BuildGameTypeLabel(state);
+    BuildNameLabel(state);
+}
+
+void MenuFrame(SMenuState* state) {
+    if (g_nCurScreen == 1) {
+        HandleSetupKeys(state);
+        if (state->bDone) return;
+    }
+
+    screen1[SETUP_NAME].pText = state->sNameLabel.c_str();
+    screen1[SETUP_RACE].pText = state->sRaceLabel.c_str();
+    screen1[SETUP_GAME_TYPE].pText = state->sGameTypeLabel.c_str();
+
+    int screen = g_nCurScreen;
+    int flags = DoButtons(CurrentTable());
+    if (flags != 1) {
+        if (screen == 0)
+            HandleTitleFlags(state, flags);
+        else
+            HandleSetupFlags(state, flags);
+        if (state->bDone) return;
+    }
+
+    if (screen == 0)
+        DrawTitleExtras();
+    else
+        DrawSetupExtras();
+
+    if (!state->bEditing) DrawMouse();
+}
+
+void EndMenu(const SMenuState*, SMissionProfile* profile) {
+    screen1[SETUP_NAME].pText = nullptr;
+    screen1[SETUP_RACE].pText = nullptr;
+    screen1[SETUP_GAME_TYPE].pText = nullptr;
+    const SGalaxyEntry* entry = SelectedEntry();
+    if (entry) profile->sMissionFile = entry->sFile;
+    profile->nNumComputerPlayers = g_nNumComputerPlayers;
+}
+
+int DoMenu(SMissionProfile* profile) {
+    SMenuState state;
+    BeginMenu(&state);
+    while (!g_bQuit) {
+        int tick = g_nTime;
+        UpdatePalettes();
+        UpdateInput();
+        UpdateSound(0, 0);
+        MenuFrame(&state);
+        if (state.bDone) break;
+        ShowPage();
+        WaitForNextTick(tick);
+    }
+    UpdateSound(0, 0);
+    EndMenu(&state, profile);
+    return state.nResult;
+}
