@@ -1,6 +1,6 @@
 // RunGame: one game in a window. The state and its phase logic live in
-// game_state; this file adds the frame loop around them: keys and buttons,
-// drawing, showing the page and waiting for the next tick.
+// game_state, one frame's work in game_frame; this file adds set-up and
+// tear-down, showing each frame and waiting for the next tick.
 #include "game/session.h"
 
 #include <allegro.h>
@@ -13,206 +13,18 @@
 #include "app/settings.h"
 #include "front/menu.h"
 #include "front/sound.h"
-#include "front/widgets.h"
 #include "galaxy/palette.h"
-#include "game/chat.h"
+#include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/order_input.h"
-#include "game/panel.h"
-#include "game/world_view.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
-#include "input/mouse.h"
-#include "shared/assets.h"
-#include "sim/planet.h"
 
 namespace {
-
-enum ButtonFlag { FLAG_GENERATOR = 2, FLAG_SHIELD = 4, FLAG_GRID = 8, FLAG_VIEW = 16, FLAG_END_TURN = 32, FLAG_QUIT = 64 };
-
-void Click() { PlaySound(GetSample(SND_CLICK), false); }
-
-int b_gn() { Click(); return FLAG_GENERATOR; }
-int b_sh() { Click(); return FLAG_SHIELD; }
-int b_gr() { Click(); return FLAG_GRID; }
-int b_vw() { Click(); return FLAG_VIEW; }
-int b_et() { Click(); return FLAG_END_TURN; }
-int b_me() { Click(); return FLAG_QUIT; }
-
-SButton g_GameButtons[7];
-
-void LayOutButtons(int W, int H) {
-    struct Layout {
-        int x, y, w, h;
-        const char* text;
-        int (*callback)();
-    } layout[6] = {
-        {W - 100, 0, 20, 15, "+G", b_gn},        {W - 80, 0, 20, 15, "+S", b_sh},
-        {W - 60, 0, 20, 15, "#", b_gr},          {W - 40, 0, 20, 15, "V", b_vw},
-        {W / 2 - 100, H - 30, 200, 30, "End Turn", b_et}, {W - 80, H - 15, 80, 15, "Quit", b_me},
-    };
-    for (int i = 0; i < 6; i++) {
-        SButton& b = g_GameButtons[i];
-        b = SButton();
-        b.nActive = 1;
-        b.nX = layout[i].x;
-        b.nY = layout[i].y;
-        b.nW = layout[i].w;
-        b.nH = layout[i].h;
-        b.pCallback = layout[i].callback;
-        b.pText = layout[i].text;
-        b.nAlign = 1;
-    }
-    g_GameButtons[6] = SButton();
-}
-
-enum FrameEnd { KEEP_PLAYING, LEAVE };
-
-void HandleGameKeys(SGameState& game) {
-    if (IsKeyJustPressed(KEY_EQUALS)) {
-        game.nChatScroll++;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyJustPressed(KEY_MINUS)) {
-        game.nChatScroll--;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyDown(KEY_RIGHT)) game.nViewX += 5;
-    if (IsKeyDown(KEY_LEFT)) game.nViewX -= 5;
-    if (IsKeyDown(KEY_DOWN)) game.nViewY += 5;
-    if (IsKeyDown(KEY_UP)) game.nViewY -= 5;
-    if (IsKeyJustPressed(KEY_F2)) {
-        Click();
-        game.nViewMode = (game.nViewMode + 1) % 3;
-    }
-    if (IsKeyJustPressed(KEY_F3)) {
-        Click();
-        game.bHideGrid = !game.bHideGrid;
-    }
-    if (IsKeyJustPressed(KEY_F9)) g_nChatSize = (g_nChatSize + 1) % 4;
-    if (IsKeyJustPressed(KEY_TAB) && !game.bActionPhase) {
-        Click();
-        game.vPlanets[game.nLocalPlayer].bReady = true;
-    }
-    if (IsKeyJustPressed(KEY_ENTER)) {
-        // This Enter must not also confirm the line it opens.
-        UpdateInput();
-        ClearTypedKeys();
-        SetEditBoxString("");
-        game.bTyping = true;
-    }
-}
-
-void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
-    if (game.nViewMode == 1) {
-        blit(game.pSubspace, page, game.nViewX, game.nViewY, 0, 0, W, H);
-        return;
-    }
-    blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
-    if (game.nViewMode == 2) {
-        color_map = &game.subspaceMap;
-        draw_trans_sprite(page, game.pSubspace, -game.nViewX, -game.nViewY);
-    }
-}
-
-void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
-    int cx = W / 2;
-    int cy = H / 2;
-    int t = text_height(font) / 2;
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(page, cx - 170, cy - 15, cx + 170, cy + 40, COL_PANEL);
-    solid_mode();
-    const char* verdict = LocalPlayerWon(game) ? "You Have Won!" : "You Have Lost...";
-    textout_centre_ex(page, font, verdict, cx, cy - t, COL_TEXT, -1);
-    textout_centre_ex(page, font, "Press Esc to Quit, or R to Restart...", cx, cy + 5 * t, COL_TEXT, -1);
-}
-
-// Applies the in-game buttons clicked this frame; false when Quit was clicked.
-bool ApplyButtons(SGameState& game, int flags) {
-    if (game.bActionPhase) return true;
-    SPlanet* local = &game.vPlanets[game.nLocalPlayer];
-    if (flags & FLAG_GENERATOR) SetGeneratorState(local);
-    if (flags & FLAG_SHIELD) SetShieldState(local);
-    if (flags & FLAG_GRID) game.bHideGrid = !game.bHideGrid;
-    if (flags & FLAG_VIEW) game.nViewMode = (game.nViewMode + 1) % 3;
-    if (flags & FLAG_END_TURN) local->bReady = true;
-    return !(flags & FLAG_QUIT);
-}
-
-void CloseChatLine(SGameState& game) {
-    color_map = &game.subtractionMap;
-    int result = HandleEditBox(false);
-    if (result == 0) return;
-    game.bTyping = false;
-    std::string text = GetEditBoxString();
-    if (result == 1 && !text.empty()) {
-        std::string line = game.vPlanets[game.nLocalPlayer].sName + ": " + text;
-        PutInChat(line.c_str());
-    }
-}
-
-FrameEnd DrawFrame(SGameState& game, int enemies) {
-    BITMAP* page = GetDrawPage();
-    int W = GetScreenW();
-    int H = GetScreenH();
-    DrawBackground(game, page, W, H);
-    if (!game.bHideGrid) DrawGrid(game.nViewX, game.nViewY);
-    DrawPlanets(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
-    color_map = &game.inverseMap;
-    DrawPlanetNames(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
-    DrawWaves(&game.lWaves, game.nViewX, game.nViewY);
-    DrawBombs(&game.lBombs, game.nViewX, game.nViewY);
-    DrawNPCs(&game.lNPCs, game.nViewX, game.nViewY);
-    color_map = &game.additionMap;
-    DrawParticles(&game.lParticles, game.nViewX, game.nViewY);
-    color_map = &game.subtractionMap;
-
-    if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
-    SPlanet* local = &game.vPlanets[game.nLocalPlayer];
-    if (!game.bGameOver) {
-        DrawGUI(local, game.nGameTime, enemies);
-        int flags = DoButtons(g_GameButtons);
-        if (!ApplyButtons(game, flags)) return LEAVE;
-    }
-    if (!game.bTyping) DrawMouse();
-    if (game.bTyping) CloseChatLine(game);
-    if (game.bGameOver) {
-        if (IsKeyJustPressed(KEY_ESC)) {
-            Click();
-            return LEAVE;
-        }
-        if (IsKeyJustPressed(KEY_R)) {
-            game.bRestart = 1;
-            return LEAVE;
-        }
-        DrawEndPanel(game, page, W, H);
-    }
-    if (IsKeyDown(KEY_F1) && !game.bGameOver) DrawHelp(local, game.nViewX, game.nViewY);
-    if (IsKeyDown(KEY_F10)) DrawScores(&game.vPlanets, game.nLocalPlayer);
-    return KEEP_PLAYING;
-}
 
 void RunFrames(SGameState& game) {
     while (!g_bQuit) {
         int startTick = g_nTime.load();
-        srand(static_cast<unsigned>(startTick));
-        if (!game.bTyping) HandleGameKeys(game);
-        ClampView(&game, GetScreenW(), GetScreenH());
-        if (game.bActionPhase) {
-            StepActionPhase(&game);
-        } else if (!game.bGameOver && !game.bTyping) {
-            HandlePlanetInput(game.pSubspace, &game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
-        }
-        if (game.vPlanets[game.nLocalPlayer].bDead) game.bGameOver = true;
-        if (game.bGameOver && !game.bEndSoundPlayed) {
-            PlaySound(GetSample(SND_GAME_OVER), false);
-            game.bEndSoundPlayed = true;
-        }
-        int living = CountLivingPlanets(game);
-        if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game);
-        if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
-        if (DrawFrame(game, living - 1) == LEAVE) return;
-        AgeParticles(&game);
+        if (GameFrame(game) == FRAME_LEAVE) return;
         ShowPage();
         UpdatePalettes();
         UpdateInput();
@@ -222,7 +34,8 @@ void RunFrames(SGameState& game) {
 }
 
 // A mission the menu let through but that cannot be built after all (its
-// files changed meanwhile): say so until a key or click, then back to the menu.
+// files changed meanwhile): say so until Esc, Enter or a click (or ten
+// seconds), then back to the menu.
 void ShowSetUpFailure(const std::string& why) {
     int shownSince = g_nTime.load();
     while (!g_bQuit) {
@@ -232,13 +45,12 @@ void ShowSetUpFailure(const std::string& why) {
         int cy = GetScreenH() / 2;
         textout_centre_ex(page, font, "This mission cannot be played:", cx, cy - 12, COL_TEXT, -1);
         textout_centre_ex(page, font, why.c_str(), cx, cy + 4, COL_TEXT, -1);
-        textout_centre_ex(page, font, "Press any key to return to the menu", cx, cy + 28, COL_PROGRESS_TEXT, -1);
+        textout_centre_ex(page, font, "Press Esc or click to return to the menu", cx, cy + 28, COL_PROGRESS_TEXT, -1);
         ShowPage();
         UpdateInput();
-        if (keypressed() || IsMKeyJustPressed(0) || g_nTime.load() - shownSince > 50 * 10) break;
+        if (IsKeyJustPressed(KEY_ESC) || IsKeyJustPressed(KEY_ENTER) || IsMKeyJustPressed(0) || g_nTime.load() - shownSince > 50 * 10) break;
         WaitForNextTick(startTick);
     }
-    clear_keybuf();
 }
 
 }  // namespace
@@ -256,7 +68,7 @@ int RunGame(SMissionProfile* profile) {
     // The click that started the game is no longer "just pressed" in its first frame.
     ShowPage();
     UpdateInput();
-    LayOutButtons(setup.nScreenW, setup.nScreenH);
+    LayOutGameButtons(setup.nScreenW, setup.nScreenH);
 
     // Four colour maps are a quarter of a megabyte: the state lives on the heap.
     std::unique_ptr<SGameState> game(new SGameState());

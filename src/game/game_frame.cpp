@@ -1,0 +1,214 @@
+// One frame of a game in a window, short of showing it: the game's keys,
+// the phase logic, the human's orders, and the whole picture with the
+// buttons, the chat line, the end screen, the help and the score table.
+#include "game/game_frame.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/app_state.h"
+#include "front/sound.h"
+#include "front/widgets.h"
+#include "game/chat.h"
+#include "game/order_input.h"
+#include "game/panel.h"
+#include "game/world_view.h"
+#include "gfx/page.h"
+#include "input/input_functions.h"
+#include "input/mouse.h"
+#include "shared/assets.h"
+#include "sim/planet.h"
+
+namespace {
+
+enum ButtonFlag { FLAG_GENERATOR = 2, FLAG_SHIELD = 4, FLAG_GRID = 8, FLAG_VIEW = 16, FLAG_END_TURN = 32, FLAG_QUIT = 64 };
+
+void Click() { PlaySound(GetSample(SND_CLICK), false); }
+
+int b_gn() { Click(); return FLAG_GENERATOR; }
+int b_sh() { Click(); return FLAG_SHIELD; }
+int b_gr() { Click(); return FLAG_GRID; }
+int b_vw() { Click(); return FLAG_VIEW; }
+int b_et() { Click(); return FLAG_END_TURN; }
+int b_me() { Click(); return FLAG_QUIT; }
+
+SButton g_GameButtons[7];
+
+}  // namespace
+
+void LayOutGameButtons(int W, int H) {
+    struct Layout {
+        int x, y, w, h;
+        const char* text;
+        int (*callback)();
+    } layout[6] = {
+        {W - 100, 0, 20, 15, "+G", b_gn},        {W - 80, 0, 20, 15, "+S", b_sh},
+        {W - 60, 0, 20, 15, "#", b_gr},          {W - 40, 0, 20, 15, "V", b_vw},
+        {W / 2 - 100, H - 30, 200, 30, "End Turn", b_et}, {W - 80, H - 15, 80, 15, "Quit", b_me},
+    };
+    for (int i = 0; i < 6; i++) {
+        SButton& b = g_GameButtons[i];
+        b = SButton();
+        b.nActive = 1;
+        b.nX = layout[i].x;
+        b.nY = layout[i].y;
+        b.nW = layout[i].w;
+        b.nH = layout[i].h;
+        b.pCallback = layout[i].callback;
+        b.pText = layout[i].text;
+        b.nAlign = 1;
+    }
+    g_GameButtons[6] = SButton();
+}
+
+namespace {
+
+void HandleGameKeys(SGameState& game) {
+    if (IsKeyJustPressed(KEY_EQUALS)) {
+        game.nChatScroll++;
+        ClampChatScroll(&game);
+    }
+    if (IsKeyJustPressed(KEY_MINUS)) {
+        game.nChatScroll--;
+        ClampChatScroll(&game);
+    }
+    if (IsKeyDown(KEY_RIGHT)) game.nViewX += 5;
+    if (IsKeyDown(KEY_LEFT)) game.nViewX -= 5;
+    if (IsKeyDown(KEY_DOWN)) game.nViewY += 5;
+    if (IsKeyDown(KEY_UP)) game.nViewY -= 5;
+    if (IsKeyJustPressed(KEY_F2)) {
+        Click();
+        game.nViewMode = (game.nViewMode + 1) % 3;
+    }
+    if (IsKeyJustPressed(KEY_F3)) {
+        Click();
+        game.bHideGrid = !game.bHideGrid;
+    }
+    if (IsKeyJustPressed(KEY_F9)) g_nChatSize = (g_nChatSize + 1) % 4;
+    if (IsKeyJustPressed(KEY_TAB) && !game.bActionPhase) {
+        Click();
+        game.vPlanets[game.nLocalPlayer].bReady = true;
+    }
+    if (IsKeyJustPressed(KEY_ENTER)) {
+        // This Enter must not also confirm the line it opens.
+        UpdateInput();
+        ClearTypedKeys();
+        SetEditBoxString("");
+        game.bTyping = true;
+    }
+}
+
+void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
+    if (game.nViewMode == 1) {
+        blit(game.pSubspace, page, game.nViewX, game.nViewY, 0, 0, W, H);
+        return;
+    }
+    blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
+    if (game.nViewMode == 2) {
+        color_map = &game.subspaceMap;
+        draw_trans_sprite(page, game.pSubspace, -game.nViewX, -game.nViewY);
+    }
+}
+
+void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
+    int cx = W / 2;
+    int cy = H / 2;
+    int t = text_height(font) / 2;
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    rectfill(page, cx - 170, cy - 15, cx + 170, cy + 40, COL_PANEL);
+    solid_mode();
+    const char* verdict = LocalPlayerWon(game) ? "You Have Won!" : "You Have Lost...";
+    textout_centre_ex(page, font, verdict, cx, cy - t, COL_TEXT, -1);
+    textout_centre_ex(page, font, "Press Esc to Quit, or R to Restart...", cx, cy + 5 * t, COL_TEXT, -1);
+}
+
+// Applies the in-game buttons clicked this frame; false when Quit was clicked.
+bool ApplyButtons(SGameState& game, int flags) {
+    if (game.bActionPhase) return true;
+    SPlanet* local = &game.vPlanets[game.nLocalPlayer];
+    if (flags & FLAG_GENERATOR) SetGeneratorState(local);
+    if (flags & FLAG_SHIELD) SetShieldState(local);
+    if (flags & FLAG_GRID) game.bHideGrid = !game.bHideGrid;
+    if (flags & FLAG_VIEW) game.nViewMode = (game.nViewMode + 1) % 3;
+    if (flags & FLAG_END_TURN) local->bReady = true;
+    return !(flags & FLAG_QUIT);
+}
+
+void CloseChatLine(SGameState& game) {
+    color_map = &game.subtractionMap;
+    int result = HandleEditBox(false);
+    if (result == 0) return;
+    game.bTyping = false;
+    std::string text = GetEditBoxString();
+    if (result == 1 && !text.empty()) {
+        std::string line = game.vPlanets[game.nLocalPlayer].sName + ": " + text;
+        PutInChat(line.c_str());
+    }
+}
+
+EFrameResult DrawFrame(SGameState& game, int enemies) {
+    BITMAP* page = GetDrawPage();
+    int W = GetScreenW();
+    int H = GetScreenH();
+    DrawBackground(game, page, W, H);
+    if (!game.bHideGrid) DrawGrid(game.nViewX, game.nViewY);
+    DrawPlanets(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
+    color_map = &game.inverseMap;
+    DrawPlanetNames(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
+    DrawWaves(&game.lWaves, game.nViewX, game.nViewY);
+    DrawBombs(&game.lBombs, game.nViewX, game.nViewY);
+    DrawNPCs(&game.lNPCs, game.nViewX, game.nViewY);
+    color_map = &game.additionMap;
+    DrawParticles(&game.lParticles, game.nViewX, game.nViewY);
+    color_map = &game.subtractionMap;
+
+    if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
+    SPlanet* local = &game.vPlanets[game.nLocalPlayer];
+    if (!game.bGameOver) {
+        DrawGUI(local, game.nGameTime, enemies);
+        int flags = DoButtons(g_GameButtons);
+        if (!ApplyButtons(game, flags)) return FRAME_LEAVE;
+    }
+    if (!game.bTyping) DrawMouse();
+    if (game.bTyping) CloseChatLine(game);
+    if (game.bGameOver) {
+        if (IsKeyJustPressed(KEY_ESC)) {
+            Click();
+            return FRAME_LEAVE;
+        }
+        if (IsKeyJustPressed(KEY_R)) {
+            game.bRestart = 1;
+            return FRAME_LEAVE;
+        }
+        DrawEndPanel(game, page, W, H);
+    }
+    if (IsKeyDown(KEY_F1) && !game.bGameOver) DrawHelp(local, game.nViewX, game.nViewY);
+    if (IsKeyDown(KEY_F10)) DrawScores(&game.vPlanets, game.nLocalPlayer);
+    return FRAME_CONTINUE;
+}
+
+}  // namespace
+
+EFrameResult GameFrame(SGameState& game) {
+    srand(static_cast<unsigned>(g_nTime.load()));
+    if (!game.bTyping) HandleGameKeys(game);
+    ClampView(&game, GetScreenW(), GetScreenH());
+    if (game.bActionPhase) {
+        StepActionPhase(&game);
+    } else if (!game.bGameOver && !game.bTyping) {
+        HandlePlanetInput(game.pSubspace, &game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
+    }
+    if (game.vPlanets[game.nLocalPlayer].bDead) game.bGameOver = true;
+    if (game.bGameOver && !game.bEndSoundPlayed) {
+        PlaySound(GetSample(SND_GAME_OVER), false);
+        game.bEndSoundPlayed = true;
+    }
+    int living = CountLivingPlanets(game);
+    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game);
+    if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
+    if (DrawFrame(game, living - 1) == FRAME_LEAVE) return FRAME_LEAVE;
+    AgeParticles(&game);
+    return FRAME_CONTINUE;
+}
