@@ -6,6 +6,7 @@
 # settings.ini holds them. Each screen is checked pixel for pixel where its
 # labels and the mission frame must be, in the colours of the palette in use.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/menu_helpers.bash"
 
 make_game_copy
 use_palettes

@@ -3,6 +3,7 @@
 # whose image is missing is listed without a preview, with the reason, and
 # refused the same way. Quit still works in both cases.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/menu_helpers.bash"
 
 TEXT=100
 WARNING=120
