@@ -4,7 +4,7 @@
 # by 1.00; the help overlay (F1) and the score table (F10); a chat line; the
 # views (F2) and the grid (F3); "Quit" back to the menu. Then a duel played to
 # its end screen and restarted with R.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/menu_helpers.bash"
 
 TEXT=110      # control panel, help, chat, end panel

@@ -5,7 +5,7 @@
 # and back, Back and Quit. Started again, the game shows every choice and
 # settings.ini holds them. Each screen is checked pixel for pixel where its
 # labels and the mission frame must be, in the colours of the palette in use.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/menu_helpers.bash"
 
 make_game_copy
@@ -163,13 +163,21 @@ check_screen palette-2 2 "${SETUP[@]}"
 hold_key F5
 check_screen palette-1-again 1 "${SETUP[@]}"
 
-# Enter starts the game (today: the mission loads, then the menu is back).
+# Enter starts the game; its "Quit" button leads back to the title screen.
 hold_key Return
+GAME_SCREEN=(text "$(centred 400 "End Turn")" 581 $TEXT "End Turn")
 for _ in $(seq 120); do
+  sleep 0.5
+  shot=$(screenshot in-game)
+  if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[1]}" "${GAME_SCREEN[@]}" >/dev/null; then break; fi
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while loading"
+done
+check_screen in-game 1 "${GAME_SCREEN[@]}"
+click 760 592
+for _ in $(seq 40); do
   sleep 0.5
   shot=$(screenshot after-game)
   if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[1]}" "${TITLE[@]}" >/dev/null; then break; fi
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while playing"
 done
 check_screen after-game 1 "${TITLE[@]}"
 click "${NEW_GAME[@]}"

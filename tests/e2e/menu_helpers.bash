@@ -1,4 +1,4 @@
-# Helpers of the menu's end-to-end tests; sourced after lib.sh.
+# Helpers of the menu's end-to-end tests; sourced after lib.bash.
 
 # Holds each key for 60 ms. The game reads the keyboard once per frame, so a
 # bare tap can fall between two frames; 60 ms spans a few frames and stays

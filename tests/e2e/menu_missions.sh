@@ -2,7 +2,7 @@
 # folder the set-up screen says so, and Start and Enter do nothing; a mission
 # whose image is missing is listed without a preview, with the reason, and
 # refused the same way. Quit still works in both cases.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/menu_helpers.bash"
 
 TEXT=100

@@ -1,7 +1,7 @@
 # The built game starts in a real 800x600 window from another directory,
 # draws something, and ends through the window's close button with exit
 # code 1 and a settings.ini holding the keys it keeps.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 
 make_game_copy
 start_game
