@@ -103,9 +103,9 @@ int main() {
         UpdateInput();
     }
 
-    set_config_file("settings.ini");
-    SavePaletteChanges();
-    SaveSettings();
+    // Scanning and loading missions made them the current configuration in
+    // between: settings.ini is selected again and rewritten.
+    WriteSettingsFile("settings.ini");
 
     unload_datafile(g_pData);
     g_pData = nullptr;

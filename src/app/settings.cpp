@@ -5,9 +5,14 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "front/menu.h"
+#include "galaxy/palette.h"
 #include "game/chat.h"
 #include "shared/world.h"
 
@@ -72,4 +77,30 @@ void SaveSettings() {
     set_config_int(nullptr, "maxscore", g_nMaxPoints);
     set_config_float(nullptr, "damage_x", g_fDamageMultiplier);
     set_config_int(nullptr, "bots", g_nNumComputerPlayers);
+}
+
+void WriteSettingsFile(const char* path) {
+    set_config_file(path);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* key : {"xres", "yres", "fullscreen"}) {
+        // Valid values only: one that reads as the default is not worth keeping.
+        if (ReadInt(key, INT_MIN) != INT_MIN) kept.emplace_back(key, get_config_string(nullptr, key, ""));
+    }
+    for (int k = 0;; k++) {
+        char key[32];
+        std::snprintf(key, sizeof key, "palette%d", k);
+        const char* name = get_config_string(nullptr, key, "");
+        if (!name || !*name) break;
+        kept.emplace_back(key, name);
+    }
+
+    // Start from an empty file: switch away first so that nothing of the old
+    // text is written back over it.
+    set_config_data("", 0);
+    if (FILE* file = std::fopen(path, "w")) std::fclose(file);
+    set_config_file(path);
+    for (const auto& entry : kept) set_config_string(nullptr, entry.first.c_str(), entry.second.c_str());
+    SavePaletteChanges();
+    SaveSettings();
+    flush_config_file();
 }

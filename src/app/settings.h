@@ -28,3 +28,7 @@ struct SVideoSettings {
 void LoadSettings(SVideoSettings* video);
 // Writes the settings the game keeps into the current configuration file.
 void SaveSettings();
+// The shutdown's write-back: rewrites `path` cleanly with the game's keys
+// only. The player's own video keys and palette list are carried over when
+// they are valid; anything else in the file (junk, unknown keys) is dropped.
+void WriteSettingsFile(const char* path);

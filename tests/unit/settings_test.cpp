@@ -1,6 +1,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -100,6 +102,67 @@ TEST(Settings, SaveWritesTheKeptKeysOnly) {
     for (const char* key : {"xres", "yres", "fullscreen"}) {
         EXPECT_EQ(get_config_string(nullptr, key, nullptr), nullptr) << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+std::string WriteTempSettings(const std::string& text) {
+    char dir[] = "/tmp/starmatter-settings-XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/settings.ini";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+TEST(Settings, ExitRewritesAGarbledFileCleanly) {
+    std::string path = WriteTempSettings(
+        "\x01\x02 garbage [[[\nxres = wide\nyres = 768\n= = =\nmystery = 42\n# a comment\nbots = 2\n\xff\xfe\n");
+    set_config_file(path.c_str());
+    SVideoSettings video;
+    LoadSettings(&video);
+    EXPECT_EQ(g_nNumComputerPlayers, 2);
+    WriteSettingsFile(path.c_str());
+    set_config_data("", 0);  // let go of the file before reading it
+
+    std::string text = ReadFile(path);
+    for (const char* key : {"name = Player", "chat = 0", "race = 0", "gametype = 0", "maxscore = 5",
+                            "bots = 2", "damage_x = 1", "current_palette = 0", "yres = 768"}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key << " missing from:\n" << text;
+    }
+    for (const char* junk : {"garbage", "xres", "mystery", "comment", "= = =", "\xff"}) {
+        EXPECT_EQ(text.find(junk), std::string::npos) << junk << " kept in:\n" << text;
+    }
+    std::remove(path.c_str());
+}
+
+TEST(Settings, ExitKeepsThePlayersVideoKeysAndPaletteList) {
+    std::string path = WriteTempSettings("xres = 1024\nfullscreen = 1\npalette0 = a.bmp\npalette1 = b.bmp\nname = Ada\n");
+    set_config_file(path.c_str());
+    SVideoSettings video;
+    LoadSettings(&video);
+    WriteSettingsFile(path.c_str());
+    set_config_data("", 0);
+    std::string text = ReadFile(path);
+    for (const char* key : {"xres = 1024", "fullscreen = 1", "palette0 = a.bmp", "palette1 = b.bmp", "name = Ada"}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key << " missing from:\n" << text;
+    }
+    EXPECT_EQ(text.find("yres"), std::string::npos);  // never added
+    std::remove(path.c_str());
 }
 
 }  // namespace
