@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/chat.h"
+#include "shared/config_file.h"
 
 std::vector<SAIName> g_sAINames;
 std::vector<std::string> g_sAISayings;
@@ -27,7 +28,7 @@ void InitAIFromFile(const char* path) {
     g_sAISayings.clear();
     // Stays the current configuration: whoever reads or writes another file
     // later selects it first.
-    set_config_file(path);
+    SelectConfigFile(path);
 
     std::vector<std::string> names;
     ReadNumberedKeys("NAMES", &names);

@@ -5,6 +5,8 @@
 #include <loadpng.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "app/app_state.h"
 #include "app/network.h"
 #include "app/settings.h"
@@ -15,6 +17,7 @@
 #include "input/input_functions.h"
 #include "input/mouse.h"
 #include "shared/assets.h"
+#include "shared/config_file.h"
 
 static void ExitCallback() { g_bQuit = true; }
 END_OF_FUNCTION(ExitCallback)
@@ -56,7 +59,7 @@ int main() {
     set_close_button_callback(ExitCallback);
     set_color_depth(8);
 
-    set_config_file("settings.ini");
+    SelectConfigFile("settings.ini");
     SVideoSettings video;
     LoadSettings(&video);
 
@@ -73,14 +76,9 @@ int main() {
     LOCK_FUNCTION(increment_time);
     install_int_ex(increment_time, BPS_TO_TIMER(50));
 
-    g_pData = load_datafile("data.dat");
-    const char* why = nullptr;
-    if (g_pData && !CheckDataFile(g_pData, &why)) {
-        unload_datafile(g_pData);
-        g_pData = nullptr;
-        return FailInTextMode("Unable to load main data file", why);
-    }
-    if (!g_pData) return FailInTextMode("Unable to load main data file", allegro_error);
+    std::string why;
+    g_pData = LoadDataFile("data.dat", &why);
+    if (!g_pData) return FailInTextMode("Unable to load main data file", why.c_str());
 
     LoadPalettes();
     InitMouse();

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,7 @@
 #include "front/menu.h"
 #include "galaxy/palette.h"
 #include "game/chat.h"
+#include "shared/config_file.h"
 #include "shared/world.h"
 
 int g_nPlayerRace = 0;
@@ -79,8 +81,25 @@ void SaveSettings() {
     set_config_int(nullptr, "bots", g_nNumComputerPlayers);
 }
 
+// A settings.ini that is there but cannot be read (no permission, or not a
+// file at all) still belongs to the player: the game played on defaults
+// and leaves it alone rather than replace it with them.
+static bool MayRewrite(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return errno == ENOENT;
+    if (!S_ISREG(info.st_mode)) return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
 void WriteSettingsFile(const char* path) {
-    set_config_file(path);
+    if (!MayRewrite(path)) {
+        set_config_data("", 0);
+        return;
+    }
+    SelectConfigFile(path);
     std::vector<std::pair<std::string, std::string>> kept;
     for (const char* key : {"xres", "yres", "fullscreen"}) {
         // Valid values only: one that reads as the default is not worth keeping.
@@ -94,13 +113,22 @@ void WriteSettingsFile(const char* path) {
         kept.emplace_back(key, name);
     }
 
-    // Start from an empty file: switch away first so that nothing of the old
-    // text is written back over it.
+    // The new text goes to a file of its own that then takes the old one's
+    // place in one step: a write that fails half-way (a full disk, a crash)
+    // leaves the old settings.ini as it was.
+    const std::string fresh = std::string(path) + ".new";
     set_config_data("", 0);
-    if (FILE* file = std::fopen(path, "w")) std::fclose(file);
-    set_config_file(path);
+    std::remove(fresh.c_str());
+    set_config_file(fresh.c_str());
     for (const auto& entry : kept) set_config_string(nullptr, entry.first.c_str(), entry.second.c_str());
     SavePaletteChanges();
     SaveSettings();
     flush_config_file();
+    set_config_data("", 0);
+    struct stat info;
+    if (stat(fresh.c_str(), &info) == 0 && info.st_size > 0 && std::rename(fresh.c_str(), path) == 0) {
+        set_config_file(path);
+    } else {
+        std::remove(fresh.c_str());
+    }
 }

@@ -31,4 +31,6 @@ void SaveSettings();
 // The shutdown's write-back: rewrites `path` cleanly with the game's keys
 // only. The player's own video keys and palette list are carried over when
 // they are valid; anything else in the file (junk, unknown keys) is dropped.
+// The new file replaces the old one in one step; a settings.ini that exists
+// but cannot be read is left as it is.
 void WriteSettingsFile(const char* path);

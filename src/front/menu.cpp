@@ -16,6 +16,7 @@
 #include "input/input_functions.h"
 #include "input/mouse.h"
 #include "shared/assets.h"
+#include "shared/config_file.h"
 #include "shared/world.h"
 
 const char* const MENU_CREDIT_LEFT = "Starmatter 1.0";
@@ -225,7 +226,7 @@ static std::string FindMissionProblem(const char* file) {
 
 int AddGalEntry(const char* file, int, void*) {
     SGalaxyEntry entry;
-    set_config_file(file);
+    SelectConfigFile(file);
     entry.sFile = file;
     entry.sName = get_config_string(nullptr, "name", "Unnamed");
     if (entry.sName.empty()) entry.sName = "Unnamed";

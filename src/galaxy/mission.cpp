@@ -11,6 +11,7 @@
 
 #include "galaxy/galaxy.h"
 #include "galaxy/shape_image.h"
+#include "shared/config_file.h"
 #include "shared/confined_name.h"
 
 namespace {
@@ -159,7 +160,7 @@ void ParseParams(std::string* text, float* values, int count) {
 }
 
 int GetNumPlayers(const char* missionFile) {
-    set_config_file(missionFile);
+    SelectConfigFile(missionFile);
     int n = 0;
     while (!ConfigValue(StartKey(n).c_str()).empty()) ++n;
     return n;
@@ -171,7 +172,7 @@ const char* GetMissionError() {
 
 bool ReadMission(const char* missionFile, SMission* mission) {
     g_sMissionError.clear();
-    set_config_file(missionFile);
+    SelectConfigFile(missionFile);
     std::FILE* f = std::fopen(missionFile, "rb");
     if (!f) return Refuse(std::string("cannot read the mission file ") + Quoted(missionFile));
     std::fclose(f);

@@ -6,6 +6,7 @@
 
 #include "input/input_functions.h"
 #include "shared/confined_name.h"
+#include "shared/image_file.h"
 
 static std::vector<SPaletteEntry> g_vPalettes;
 static int g_nCurrentPalette = 0;
@@ -21,7 +22,7 @@ static void PaletteKey(int k, char* out, size_t size) { std::snprintf(out, size,
 static bool AppendPalette(const std::string& folder, const std::string& name) {
     std::string path = folder + "/" + name;
     SPaletteEntry entry;
-    BITMAP* image = load_bitmap(path.c_str(), entry.pal);
+    BITMAP* image = LoadImageFile(path.c_str(), entry.pal);
     if (!image) return false;
     destroy_bitmap(image);
     g_vPalettes.push_back(entry);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/page.h"
+#include "shared/image_file.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ BITMAP* CreateMissionPreview(BITMAP* space, BITMAP* subspace, const std::vector<
 }
 
 bool LoadPaletteImage(const char* file, PALETTE pal, std::string* error) {
-    BITMAP* image = load_bitmap(file, pal);
+    BITMAP* image = LoadImageFile(file, pal);
     if (!image) {
         *error = std::string("cannot load the palette image \"") + file + "\"";
         return false;

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "shared/image_file.h"
+
 namespace {
 
 // ITU-R 601 weights; a grey colour (r = g = b) maps to itself exactly.
@@ -56,7 +58,7 @@ BITMAP* LoadShapeImage(const char* file, std::string* error) {
     const int oldConversion = get_color_conversion();
     set_color_conversion(COLORCONV_NONE);
     PALETTE pal;
-    BITMAP* image = load_bitmap(file, pal);
+    BITMAP* image = LoadImageFile(file, pal);
     set_color_conversion(oldConversion);
     if (!image) {
         if (error) *error = std::string("cannot load the image \"") + file + "\"";

@@ -2,6 +2,8 @@
 // contract: code reaches every sound and picture by these indices.
 #pragma once
 
+#include <string>
+
 struct DATAFILE;
 struct SAMPLE;
 struct BITMAP;
@@ -40,3 +42,8 @@ BITMAP* GetAssetBitmap(int index);
 // True when the datafile holds at least the 20 objects with the types of the
 // table above. Writes a short reason into `why` (if given) when it does not.
 bool CheckDataFile(const DATAFILE* data, const char** why);
+
+// Loads and checks the datafile at `path`. Null when it is missing, cannot be
+// read as a datafile or fails CheckDataFile; `why` then says which, in words
+// for the player (allegro_error says nothing about a missing file).
+DATAFILE* LoadDataFile(const char* path, std::string* why);

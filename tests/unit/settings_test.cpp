@@ -1,9 +1,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "app/settings.h"
@@ -162,6 +165,47 @@ TEST(Settings, ExitKeepsThePlayersVideoKeysAndPaletteList) {
         EXPECT_NE(text.find(key), std::string::npos) << key << " missing from:\n" << text;
     }
     EXPECT_EQ(text.find("yres"), std::string::npos);  // never added
+    std::remove(path.c_str());
+}
+
+// settings.ini that the game cannot read is the player's to fix: the game
+// plays on defaults and leaves it exactly as it was.
+TEST(Settings, ExitLeavesASettingsPathThatIsNoReadableFileAlone) {
+    char folder[] = "/tmp/starmatter-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/settings.ini";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);  // a folder where the file should be
+    set_config_file(path.c_str());
+    SVideoSettings video;
+    LoadSettings(&video);
+    EXPECT_EQ(video.nWidth, 800);
+    WriteSettingsFile(path.c_str());
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_NE(stat((path + ".new").c_str(), &info), 0) << "a half-written settings.ini.new was left";
+    rmdir(path.c_str());
+    rmdir(folder);
+}
+
+// The rewrite goes through settings.ini.new, which must not outlive it even
+// when an old one is lying around.
+TEST(Settings, ExitReplacesTheFileAndLeavesNoWorkingCopy) {
+    std::string path = WriteTempSettings("bots = 3\n");
+    {
+        std::ofstream stale(path + ".new");
+        stale << "bots = 9\nstale = yes\n";
+    }
+    set_config_file(path.c_str());
+    SVideoSettings video;
+    LoadSettings(&video);
+    WriteSettingsFile(path.c_str());
+    set_config_data("", 0);
+    std::string text = ReadFile(path);
+    EXPECT_NE(text.find("bots = 3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("stale"), std::string::npos) << text;
+    struct stat info;
+    EXPECT_NE(stat((path + ".new").c_str(), &info), 0);
     std::remove(path.c_str());
 }
 

@@ -3,8 +3,14 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -177,6 +183,44 @@ TEST_F(DataFileTest, CheckDataFileRefusesShortAndMistypedFiles) {
         EXPECT_FALSE(CheckDataFile(c.data, &why)) << c.label;
         EXPECT_NE(why, nullptr) << c.label;
     }
+}
+
+// What the player is told when data.dat is not the game's datafile, and
+// that a damaged file is refused without a crash or a leak.
+TEST(LoadDataFile, RefusesMissingDamagedAndForeignFilesAndSaysWhy) {
+    std::ifstream in(STARMATTER_GAME_DIR "/data.dat", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    char folder[] = "/tmp/starmatter-datafile-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::string path = std::string(folder) + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {std::string(folder) + "/absent.dat", "cannot read"},
+        {write("half.dat", whole.substr(0, whole.size() / 2)), "is damaged or is not an Allegro datafile"},
+        {write("header.dat", whole.substr(0, 12)), "is damaged or is not an Allegro datafile"},
+        {write("text.dat", "this is no datafile\n"), "is damaged or is not an Allegro datafile"},
+        {write("empty.dat", ""), "is damaged or is not an Allegro datafile"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        DATAFILE* data = LoadDataFile(c.path.c_str(), &why);
+        EXPECT_EQ(data, nullptr) << c.path;
+        if (data) unload_datafile(data);
+        EXPECT_NE(why.find(c.says), std::string::npos) << c.path << ": " << why;
+        std::remove(c.path.c_str());
+    }
+    std::string why;
+    DATAFILE* data = LoadDataFile(STARMATTER_GAME_DIR "/data.dat", &why);
+    EXPECT_NE(data, nullptr) << why;
+    if (data) unload_datafile(data);
+    rmdir(folder);
 }
 
 }  // namespace

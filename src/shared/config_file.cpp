@@ -1,0 +1,48 @@
+#include "shared/config_file.h"
+
+#include <allegro.h>
+
+#include <fstream>
+#include <iterator>
+
+// Length of the UTF-8 sequence that `lead` starts, 0 for a byte that
+// cannot start one (a continuation byte, an overlong C0/C1, or F5..FF).
+static size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool CleanUtf8(std::string* text) {
+    bool clean = true;
+    size_t i = 0;
+    while (i < text->size()) {
+        const size_t n = SequenceLength(static_cast<unsigned char>((*text)[i]));
+        bool whole = n > 0 && i + n <= text->size();
+        for (size_t k = 1; whole && k < n; ++k)
+            whole = (static_cast<unsigned char>((*text)[i + k]) & 0xC0) == 0x80;
+        if (whole) {
+            i += n;
+        } else {
+            (*text)[i++] = '?';
+            clean = false;
+        }
+    }
+    return clean;
+}
+
+void SelectConfigFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {  // not a file one can read: Allegro's empty configuration
+        set_config_file(path);
+        return;
+    }
+    if (CleanUtf8(&text)) {
+        set_config_file(path);
+    } else {
+        set_config_data(text.c_str(), static_cast<int>(text.size()));
+    }
+}

@@ -1,0 +1,82 @@
+#include "shared/config_file.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+TEST(CleanUtf8, KeepsUtf8AndTurnsEveryStrayByteIntoAQuestionMark) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"name = Ann", "name = Ann"},
+        {"Jos\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Jos\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"Jos\xe9", "Jos?"},                                  // Latin-1
+        {"\xff\x89\x89\x89\x89\x89\x89\x89", "????????"},     // hangs Allegro's reader
+        {"\xfe\x80", "??"},
+        {"\xc0\x80", "??"},                                   // overlong
+        {"a\xe2\x82", "a??"},                                 // cut short at the end
+        {"\xe2(b", "?(b"},                                    // cut short by ASCII
+        {"\x80x", "?x"},                                      // a lone continuation byte
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(CleanUtf8(&text), c.in == c.out) << c.in;
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+class SelectConfigFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/starmatter-config-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        folder_ = folder;
+        path_ = folder_ + "/file.ini";
+    }
+    void TearDown() override {
+        set_config_data("", 0);
+        std::remove(path_.c_str());
+        rmdir(folder_.c_str());
+    }
+    void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+    std::string Read() {
+        std::ifstream in(path_, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string folder_, path_;
+};
+
+// Without the cleaning, Allegro never returns from reading this file.
+TEST_F(SelectConfigFileTest, ReadsAFileThatWouldHangAllegrosReader) {
+    Write("name = Ann\n\xff\x89\x89\x89\x89\x89\x89\x89\nbots = 3\nrace = Z\xfe\n");
+    SelectConfigFile(path_.c_str());
+    EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Ann");
+    EXPECT_EQ(get_config_int(nullptr, "bots", 0), 3);
+    EXPECT_STREQ(get_config_string(nullptr, "race", ""), "Z?");
+}
+
+// A well-formed file stays Allegro's file: what is set is written to it.
+TEST_F(SelectConfigFileTest, AWellFormedFileStaysTheFileThatIsWritten) {
+    Write("name = Jos\xc3\xa9\n");
+    SelectConfigFile(path_.c_str());
+    EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Jos\xc3\xa9");
+    set_config_int(nullptr, "bots", 4);
+    flush_config_file();
+    EXPECT_NE(Read().find("bots = 4"), std::string::npos) << Read();
+}
+
+TEST_F(SelectConfigFileTest, AMissingFileIsAnEmptyConfiguration) {
+    SelectConfigFile(path_.c_str());
+    EXPECT_STREQ(get_config_string(nullptr, "name", "none"), "none");
+}
+
+}  // namespace
