@@ -63,6 +63,8 @@ int main() {
     SVideoSettings video;
     LoadSettings(&video);
 
+    std::string why;
+    if (!CheckScreenSize(video, &why)) return FailInTextMode("Unable to set any graphic mode", why.c_str());
     int mode = video.bFullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
     if (set_gfx_mode(mode, video.nWidth, video.nHeight, 0, 0) != 0) {
         return FailInTextMode("Unable to set any graphic mode", allegro_error);
@@ -76,7 +78,6 @@ int main() {
     LOCK_FUNCTION(increment_time);
     install_int_ex(increment_time, BPS_TO_TIMER(50));
 
-    std::string why;
     g_pData = LoadDataFile("data.dat", &why);
     if (!g_pData) return FailInTextMode("Unable to load main data file", why.c_str());
 

@@ -71,6 +71,17 @@ void LoadSettings(SVideoSettings* video) {
     g_fDamageMultiplier = damage < 0.0f ? 0.0f : (damage > MAX_DAMAGE_MULTIPLIER ? MAX_DAMAGE_MULTIPLIER : damage);
 }
 
+bool CheckScreenSize(const SVideoSettings& video, std::string* why) {
+    if (video.nWidth >= MIN_SCREEN_W && video.nWidth <= MAX_SCREEN_SIDE && video.nHeight >= MIN_SCREEN_H &&
+        video.nHeight <= MAX_SCREEN_SIDE)
+        return true;
+    *why = "settings.ini asks for a screen of " + std::to_string(video.nWidth) + " by " +
+           std::to_string(video.nHeight) + " (xres, yres); it must be " + std::to_string(MIN_SCREEN_W) +
+           " to " + std::to_string(MAX_SCREEN_SIDE) + " wide and " + std::to_string(MIN_SCREEN_H) + " to " +
+           std::to_string(MAX_SCREEN_SIDE) + " high";
+    return false;
+}
+
 void SaveSettings() {
     set_config_string(nullptr, "name", GetPlayerName());
     set_config_int(nullptr, "chat", g_nChatSize);

@@ -2,6 +2,8 @@
 // the menu and the game, written back at exit.
 #pragma once
 
+#include <string>
+
 // Beyond this many computer players a game is refused: the planets, their
 // names and the per-pixel planet tests grow with the count. The menu can
 // reach it on a mission with enough start points.
@@ -17,6 +19,13 @@ constexpr float MAX_DAMAGE_MULTIPLIER = 100.0f;
 extern int g_nPlayerRace;           // 0..2
 extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS
 
+// Screen sizes the game asks the display for. Allegro's X11 driver sizes its
+// buffers in int arithmetic that overflows (and crashes) well before the
+// display would refuse a window; no real display is beyond 8192 either way.
+constexpr int MIN_SCREEN_W = 320;
+constexpr int MIN_SCREEN_H = 200;
+constexpr int MAX_SCREEN_SIDE = 8192;
+
 struct SVideoSettings {
     int nWidth = 800;
     int nHeight = 600;
@@ -26,6 +35,9 @@ struct SVideoSettings {
 // Reads the current configuration file (the caller selects settings.ini) and
 // applies the load rules. Absent or non-numeric values take their defaults.
 void LoadSettings(SVideoSettings* video);
+// False, with the reason for the player, when "xres" and "yres" ask for a
+// screen outside MIN_SCREEN_W by MIN_SCREEN_H .. MAX_SCREEN_SIDE.
+bool CheckScreenSize(const SVideoSettings& video, std::string* why);
 // Writes the settings the game keeps into the current configuration file.
 void SaveSettings();
 // The shutdown's write-back: rewrites `path` cleanly with the game's keys

@@ -73,6 +73,27 @@ TEST(Settings, LoadRulesBringValuesIntoRange) {
     }
 }
 
+// Sizes beyond these crash Allegro's X11 driver inside set_gfx_mode: the
+// start-up refuses them with a reason instead.
+TEST(Settings, ScreenSizeIsCheckedBeforeTheModeIsSet) {
+    struct Case {
+        int w, h;
+        bool ok;
+    } cases[] = {
+        {800, 600, true},     {320, 200, true},    {8192, 8192, true},  {1366, 768, true},
+        {319, 600, false},    {800, 199, false},   {0, 0, false},       {-800, -600, false},
+        {8193, 600, false},   {800, 100000, false}, {32000, 32000, false},
+    };
+    for (const Case& c : cases) {
+        SVideoSettings video;
+        video.nWidth = c.w;
+        video.nHeight = c.h;
+        std::string why;
+        EXPECT_EQ(CheckScreenSize(video, &why), c.ok) << c.w << "x" << c.h;
+        EXPECT_EQ(why.empty(), c.ok) << why;
+    }
+}
+
 TEST(Settings, GarbageReadsAsDefaults) {
     SVideoSettings video = LoadFrom(
         "\x01\x02 garbage [[[\nxres = wide\nyres = 1e9\nname =\ndamage_x = nan\n= = =\n");
