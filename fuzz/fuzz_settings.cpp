@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "galaxy/palette.h"
 #include "game/chat.h"
+#include "shared/config_file.h"
 #include "shared/world.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct SLoaded {
 };
 
 SLoaded Load() {
-    set_config_file(kSettingsFile);
+    SelectConfigFile(kSettingsFile);
     SLoaded s;
     LoadSettings(&s.video);
     LoadPalettes();

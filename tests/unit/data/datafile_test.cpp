@@ -198,15 +198,32 @@ TEST(LoadDataFile, RefusesMissingDamagedAndForeignFilesAndSaysWhy) {
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     };
+    // Hand-made files: the header, then one object (type, stored size,
+    // unpacked size, data), all numbers big-endian.
+    auto be = [](long v) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+        return b;
+    };
+    const std::string header = "slh.ALL." + be(1);
+    const char* const kDamaged = "is damaged or is not an Allegro datafile";
     struct Case {
         std::string path;
         const char* says;
     } cases[] = {
         {std::string(folder) + "/absent.dat", "cannot read"},
-        {write("half.dat", whole.substr(0, whole.size() / 2)), "is damaged or is not an Allegro datafile"},
-        {write("header.dat", whole.substr(0, 12)), "is damaged or is not an Allegro datafile"},
-        {write("text.dat", "this is no datafile\n"), "is damaged or is not an Allegro datafile"},
-        {write("empty.dat", ""), "is damaged or is not an Allegro datafile"},
+        {write("half.dat", whole.substr(0, whole.size() / 2)), kDamaged},
+        {write("last_cut.dat", whole.substr(0, whole.size() - 10)), kDamaged},
+        {write("header.dat", whole.substr(0, 12)), kDamaged},
+        {write("text.dat", "this is no datafile\n"), kDamaged},
+        {write("empty.dat", ""), kDamaged},
+        {write("packed.dat", "slh!" + std::string(64, 'x')), "is compressed"},
+        {write("font.dat", header + "FONT" + be(0) + be(0)), "neither a sample nor a bitmap"},
+        {write("packed_object.dat", header + "SAMP" + be(-8) + be(8) + std::string(8, 'x')),
+         "holds a compressed object"},
+        {write("end_type.dat", header + be(-1) + be(0) + be(0)), kDamaged},
+        {write("short_object.dat", header + "SAMP" + be(100) + be(100) + "abc"), kDamaged},
+        {write("property_cut.dat", header + "prop" + "NAME" + be(50) + "ab"), kDamaged},
     };
     for (const Case& c : cases) {
         std::string why;
