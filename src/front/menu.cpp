@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "front/sound.h"
+#include "front/text_wrap.h"
 #include "front/widgets.h"
 #include "galaxy/galaxy.h"
 #include "galaxy/palette.h"
@@ -301,7 +302,12 @@ static void DrawSetupExtras() {
         textprintf_ex(page, font, 50, 400, MENU_TEXT_COLOUR, -1, "Max Players: %d", entry->nMaxPlayers);
         if (!entry->sProblem.empty()) {
             textout_centre_ex(page, font, MENU_CANNOT_PLAY, cx, 215, MENU_WARNING_COLOUR, -1);
-            textout_centre_ex(page, font, entry->sProblem.c_str(), cx, 227, MENU_WARNING_COLOUR, -1);
+            // A reason can be longer than the screen is wide: it is read in lines.
+            int y = 227;
+            for (const std::string& line : WrapText(entry->sProblem, GetScreenW() - 40)) {
+                textout_centre_ex(page, font, line.c_str(), cx, y, MENU_WARNING_COLOUR, -1);
+                y += 12;
+            }
         }
     } else {
         textout_centre_ex(page, font, MENU_NO_MISSIONS, cx, 110, MENU_WARNING_COLOUR, -1);

@@ -2,8 +2,7 @@
 
 #include <allegro.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 // Length of the UTF-8 sequence that `lead` starts, 0 for a byte that
 // cannot start one (a continuation byte, an overlong C0/C1, or F5..FF).
@@ -33,15 +32,23 @@ bool CleanUtf8(std::string* text) {
     return clean;
 }
 
+// The whole file, or false when it cannot be read (missing, a folder, no
+// permission).
+static bool ReadWholeFile(const char* path, std::string* text) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+    const bool whole = !std::ferror(file);
+    std::fclose(file);
+    return whole;
+}
+
 void SelectConfigFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {  // not a file one can read: Allegro's empty configuration
-        set_config_file(path);
-        return;
-    }
-    if (CleanUtf8(&text)) {
-        set_config_file(path);
+    std::string text;
+    if (!ReadWholeFile(path, &text) || CleanUtf8(&text)) {
+        set_config_file(path);  // unreadable: Allegro's empty configuration
     } else {
         set_config_data(text.c_str(), static_cast<int>(text.size()));
     }

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,9 +75,14 @@ TEST_F(SelectConfigFileTest, AWellFormedFileStaysTheFileThatIsWritten) {
     EXPECT_NE(Read().find("bots = 4"), std::string::npos) << Read();
 }
 
-TEST_F(SelectConfigFileTest, AMissingFileIsAnEmptyConfiguration) {
+TEST_F(SelectConfigFileTest, AMissingFileOrAFolderIsAnEmptyConfiguration) {
     SelectConfigFile(path_.c_str());
     EXPECT_STREQ(get_config_string(nullptr, "name", "none"), "none");
+    ASSERT_EQ(mkdir(path_.c_str(), 0755), 0);
+    SelectConfigFile(path_.c_str());
+    EXPECT_STREQ(get_config_string(nullptr, "name", "none"), "none");
+    set_config_data("", 0);
+    rmdir(path_.c_str());
 }
 
 }  // namespace
