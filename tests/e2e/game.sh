@@ -6,16 +6,11 @@
 # its end screen and restarted with R.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/menu_helpers.bash"
+source "$(dirname "$0")/game_helpers.bash"
 
 TEXT=110      # control panel, help, chat, end panel
 BUTTON=100    # button labels
 ORDERS=(372 3)
-
-# Mouse presses long enough to span a frame or two of the game.
-press_button() {  # press_button BUTTON X Y
-  xdotool mousemove --window "$WINDOW_ID" "$2" "$3"; sleep 0.1
-  xdotool mousedown "$1"; sleep 0.15; xdotool mouseup "$1"; sleep 0.25
-}
 
 # Waits until the control panel's clock shows the text given.
 wait_clock() {
@@ -33,16 +28,6 @@ wait_clock() {
 
 # Whole-window difference between two screenshots, in pixels.
 pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
-
-start_in_game() {
-  start_game
-  wait_window
-  park_mouse
-  sleep 1
-  click 400 450     # New Game
-  hold_key Return   # Start with the selected mission
-  sleep 4           # the loading screen
-}
 
 make_game_copy
 use_palettes
@@ -123,38 +108,15 @@ wait_exit 30
 [ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC"
 
 # A duel to the end: two planets 12 pixels apart, every hit deadly.
-rm -f "$GAME"/missions/*.mis
-cat >"$GAME/missions/duel.mis" <<'MIS'
-name = Duel
-space_file = open_field_space.png
-subspace_file = open_field_subspace.png
-start0 = 1000 1000
-start1 = 1012 1000
-MIS
+use_duel_mission
 # The first game wrote the settings back: replace the keys, don't repeat them.
 sed -i -e '/^bots *=/d' -e '/^damage_x *=/d' "$GAME/settings.ini"
 printf 'bots = 1\ndamage_x = 100\n' >>"$GAME/settings.ini"
 
 start_in_game
 check_screen duel-start 0 text 120 588 $TEXT "Enemies: 1"
-# A wave opened almost all the way round hits the neighbour on either side.
-xdotool mousemove --window "$WINDOW_ID" 500 300; sleep 0.1
-xdotool mousedown 3; sleep 0.1
-xdotool mousemove --window "$WINDOW_ID" 300 306; sleep 0.2
-xdotool mouseup 3; sleep 0.2
-park_mouse
-hold_key Tab
-for i in $(seq 40); do
-  shot=$(screenshot end)
-  if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" \
-      text "$(centred 400 "Press Esc to Quit, or R to Restart...")" 320 $TEXT "Press Esc to Quit, or R to Restart..." >/dev/null; then
-    break
-  fi
-  sleep 0.5
-done
-"$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" \
-  text "$(centred 400 "Press Esc to Quit, or R to Restart...")" 320 $TEXT "Press Esc to Quit, or R to Restart..." \
-  || fail "the duel did not reach its end screen (see $shot)"
+fire_duel_wave_to_the_end
+shot=$END_SHOT
 if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" \
     text "$(centred 400 "You Have Won!")" 296 $TEXT "You Have Won!" >/dev/null; then
   note "end screen: won"
