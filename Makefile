@@ -1,6 +1,7 @@
 # The two commands of the README, thin over CMake:
 #   make play   install what is missing, build, assemble build/game/, start the game
 #   make test   install what is missing, build with sanitizers, run every test
+#               (unit, end-to-end, a short soak and 20 s of each fuzz target)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: play test deps build build-test bench clean
@@ -11,6 +12,8 @@ play: deps build
 test: deps build-test
 	cd build-test && ctest --output-on-failure -j$(JOBS)
 	scripts/run-e2e build-test/game
+	scripts/soak --short build-test/game
+	scripts/fuzz --seconds 20
 
 deps:
 	scripts/install-deps
@@ -29,4 +32,4 @@ bench: deps
 	./build-bench/starmatter_bench
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
