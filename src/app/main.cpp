@@ -5,6 +5,8 @@
 #include <loadpng.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "app/app_state.h"
 #include "app/network.h"
 #include "app/settings.h"
@@ -15,6 +17,7 @@
 #include "input/input_functions.h"
 #include "input/mouse.h"
 #include "shared/assets.h"
+#include "shared/datafile_check.h"
 
 static void ExitCallback() { g_bQuit = true; }
 END_OF_FUNCTION(ExitCallback)
@@ -73,6 +76,9 @@ int main() {
     LOCK_FUNCTION(increment_time);
     install_int_ex(increment_time, BPS_TO_TIMER(50));
 
+    // Allegro's loader trusts the file; a damaged one is refused before it.
+    std::string damage;
+    if (!ValidateDataFile("data.dat", &damage)) return FailInTextMode("Unable to load main data file", damage.c_str());
     g_pData = load_datafile("data.dat");
     const char* why = nullptr;
     if (g_pData && !CheckDataFile(g_pData, &why)) {
