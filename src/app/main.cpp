@@ -78,6 +78,7 @@ int main() {
     LOCK_FUNCTION(increment_time);
     install_int_ex(increment_time, BPS_TO_TIMER(50));
 
+    // Allegro's loader trusts the file: LoadDataFile walks it first.
     g_pData = LoadDataFile("data.dat", &why);
     if (!g_pData) return FailInTextMode("Unable to load main data file", why.c_str());
 

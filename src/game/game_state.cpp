@@ -12,6 +12,7 @@
 #include "gfx/page.h"
 #include "shared/assets.h"
 #include "sim/action.h"
+#include "sim/action_steps.h"
 
 int g_nPlayerNumber = 0;
 
@@ -184,10 +185,9 @@ bool LocalPlayerWon(const SGameState& game) {
 }
 
 void AgeParticles(SGameState* game) {
-    for (auto it = game->lParticles.begin(); it != game->lParticles.end();) {
-        it->nLife -= 1;
-        it = it->nLife < 0 ? game->lParticles.erase(it) : std::next(it);
-    }
+    // The same ageing as the action frame's; the bundle points at our list.
+    game->action.pParticles = &game->lParticles;
+    AgeFlashes(game->action);
 }
 
 void ClampView(SGameState* game, int screenW, int screenH) {

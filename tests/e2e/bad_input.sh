@@ -43,18 +43,18 @@ run_row() {
 
 files_intact() { [ "$(fingerprint)" = "$BEFORE" ] || fail "$ROW: a file of the game folder changed"; }
 
-# A start-up refusal: exit code 1, the two lines of the message, nothing
-# written anywhere.
+# A start-up refusal: exit code 1, the two lines of the message (the reason
+# may be a pattern), nothing written anywhere.
 expect_refusal() {
   local headline=$1 reason=$2 settings_before
   settings_before=$(settings_sum)
   wait_exit 30
   [ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC, expected 1"
   [ "$(sed -n 1p "$OUT")" = "$headline" ] || fail "$ROW: the message is not \"$headline\": $(cat "$OUT")"
-  [ "$(sed -n 2p "$OUT")" = "$reason" ] || fail "$ROW: the reason is not \"$reason\": $(cat "$OUT")"
+  [[ "$(sed -n 2p "$OUT")" == $reason ]] || fail "$ROW: the reason is not \"$reason\": $(cat "$OUT")"
   [ "$(settings_sum)" = "$settings_before" ] || fail "$ROW: settings.ini changed"
   files_intact
-  note "$ROW: \"$headline\" / \"$reason\", exit 1, files intact"
+  note "$ROW: \"$headline\" / \"$(sed -n 2p "$OUT")\", exit 1, files intact"
 }
 
 # The game runs: its window, the title screen, then the close button.
@@ -120,7 +120,7 @@ fresh_game
 size=$(stat -c %s "$GAME/data.dat")
 head -c $((size / 2)) "$E2E_GAME_DIR/data.dat" >"$GAME/data.dat"
 run_row datafile-truncated
-expect_refusal "Unable to load main data file" "data.dat is damaged or is not an Allegro datafile"
+expect_refusal "Unable to load main data file" "data.dat is truncated or damaged at object *"
 
 # Datafiles packed from the build's own asset sources with Allegro's dat tool.
 pack() {  # pack OUT DAT_OPTION SOURCE... (TYPE:FILE)
@@ -152,7 +152,7 @@ fresh_game
 mapfile -t ITEMS < <(typed plain)
 pack "$GAME/data.dat" -c0 "${ITEMS[@]:0:19}"
 run_row datafile-19-objects
-expect_refusal "Unable to load main data file" "data.dat: the datafile holds fewer than 20 objects"
+expect_refusal "Unable to load main data file" "data.dat holds 19 objects; the game needs 20"
 
 fresh_game
 pack "$GAME/data.dat" -c2 "${ITEMS[@]}"

@@ -27,7 +27,10 @@ wait_window() {
   for i in $(seq 200); do
     WINDOW_ID=$(xdotool search --name '^Starmatter$' 2>/dev/null | head -n 1 || true)
     if [ -n "$WINDOW_ID" ]; then return 0; fi
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window appeared"
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e; wait "$GAME_PID"; local rc=$?; set -e
+      fail "the game exited (code $rc) before its window appeared"
+    fi
     sleep 0.1
   done
   fail "no Starmatter window after 20 s"

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,12 +184,11 @@ TEST_F(DataFileTest, CheckDataFileRefusesShortAndMistypedFiles) {
     }
 }
 
-// What the player is told when data.dat is not the game's datafile, and
-// that a damaged file is refused without a crash or a leak.
-TEST(LoadDataFile, RefusesMissingDamagedAndForeignFilesAndSaysWhy) {
-    std::ifstream in(STARMATTER_GAME_DIR "/data.dat", std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(whole.size(), 1000u);
+// What the player is told by LoadDataFile, the start-up's way in: a missing
+// file with the system's reason, and the compressed files that never reach
+// Allegro's decompression (it reads outside its buffers on damaged data).
+// Truncated and damaged files are DatafileCheck's tests.
+TEST(LoadDataFile, SaysWhyAFileIsMissingOrCompressedAndLoadsTheShippedOne) {
     char folder[] = "/tmp/starmatter-datafile-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     auto write = [&](const char* name, const std::string& bytes) {
@@ -198,32 +196,22 @@ TEST(LoadDataFile, RefusesMissingDamagedAndForeignFilesAndSaysWhy) {
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     };
-    // Hand-made files: the header, then one object (type, stored size,
-    // unpacked size, data), all numbers big-endian.
     auto be = [](long v) {
         std::string b(4, '\0');
         for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
         return b;
     };
-    const std::string header = "slh.ALL." + be(1);
-    const char* const kDamaged = "is damaged or is not an Allegro datafile";
+    const std::string header = "slh.ALL." + be(NUM_ASSETS);
     struct Case {
         std::string path;
         const char* says;
     } cases[] = {
         {std::string(folder) + "/absent.dat", "cannot read"},
-        {write("half.dat", whole.substr(0, whole.size() / 2)), kDamaged},
-        {write("last_cut.dat", whole.substr(0, whole.size() - 10)), kDamaged},
-        {write("header.dat", whole.substr(0, 12)), kDamaged},
-        {write("text.dat", "this is no datafile\n"), kDamaged},
-        {write("empty.dat", ""), kDamaged},
         {write("packed.dat", "slh!" + std::string(64, 'x')), "is compressed"},
-        {write("font.dat", header + "FONT" + be(0) + be(0)), "neither a sample nor a bitmap"},
         {write("packed_object.dat", header + "SAMP" + be(-8) + be(8) + std::string(8, 'x')),
          "holds a compressed object"},
-        {write("end_type.dat", header + be(-1) + be(0) + be(0)), kDamaged},
-        {write("short_object.dat", header + "SAMP" + be(100) + be(100) + "abc"), kDamaged},
-        {write("property_cut.dat", header + "prop" + "NAME" + be(50) + "ab"), kDamaged},
+        {write("end_type.dat", header + be(-1) + be(0) + be(0)), "neither a sound nor a picture"},
+        {write("text.dat", "this is no datafile\n"), "not an Allegro datafile"},
     };
     for (const Case& c : cases) {
         std::string why;
