@@ -122,40 +122,40 @@ head -c $((size / 2)) "$E2E_GAME_DIR/data.dat" >"$GAME/data.dat"
 run_row datafile-truncated
 expect_refusal "Unable to load main data file" "data.dat is truncated or damaged at object *"
 
-# Datafiles packed from the build's own asset sources with Allegro's dat tool.
-pack() {  # pack OUT DAT_OPTION SOURCE... (TYPE:FILE)
-  local out=$1 option=$2 item
-  shift 2
+# Datafiles packed from the build's own asset sources with Allegro's dat
+# tool; in ASSETS_SWAPPED a sound stands where the cursor picture belongs.
+ASSETS="$E2E_OUT/assets"
+ASSETS_SWAPPED="$E2E_OUT/assets-swapped"
+rm -rf "$ASSETS" "$ASSETS_SWAPPED"
+cp -r "$E2E_BUILD_DIR/assets" "$ASSETS"
+cp -r "$E2E_BUILD_DIR/assets" "$ASSETS_SWAPPED"
+cursor=$(cd "$ASSETS_SWAPPED" && ls 04_*)
+mv "$ASSETS_SWAPPED/$cursor" "$ASSETS_SWAPPED/${cursor%.*}.wav"
+cp "$ASSETS_SWAPPED"/05_*.wav "$ASSETS_SWAPPED/${cursor%.*}.wav"
+pack() {  # pack OUT DAT_OPTION SOURCE_FOLDER [COUNT]: the first COUNT sources (all by default)
+  local out=$1 option=$2 folder=$3 src type
+  local -a sources
+  mapfile -t sources < <(cd "$folder" && ls | LC_ALL=C sort)
   rm -f "$out"
-  for item in "$@"; do
-    (cd "$E2E_BUILD_DIR/assets" && dat "$out" -k -n0 -s1 "$option" -bpp 8 -t "${item%%:*}" -a "${item#*:}") >/dev/null \
-      || fail "dat could not pack ${item#*:}"
-  done
-}
-mapfile -t SOURCES < <(cd "$E2E_BUILD_DIR/assets" && ls | LC_ALL=C sort)
-typed() {  # the sources with their types; a sample stands where the cursor belongs when $1 = swap
-  local i src
-  for i in "${!SOURCES[@]}"; do
-    src=${SOURCES[$i]}
-    if [ "$1" = swap ] && [ "$i" -eq 4 ]; then src=${SOURCES[5]}; fi
-    case $src in *.wav) echo "SAMP:$src" ;; *) echo "BMP:$src" ;; esac
+  for src in "${sources[@]:0:${4:-${#sources[@]}}}"; do
+    case $src in *.wav) type=SAMP ;; *) type=BMP ;; esac
+    (cd "$folder" && dat "$out" -k -n0 -s1 "$option" -bpp 8 -t "$type" -a "$src") >/dev/null \
+      || fail "dat could not pack $src"
   done
 }
 
 fresh_game
-mapfile -t ITEMS < <(typed swap)
-pack "$GAME/data.dat" -c0 "${ITEMS[@]}"
+pack "$GAME/data.dat" -c0 "$ASSETS_SWAPPED"
 run_row datafile-wrong-type
 expect_refusal "Unable to load main data file" "data.dat: an object of the datafile has the wrong type"
 
 fresh_game
-mapfile -t ITEMS < <(typed plain)
-pack "$GAME/data.dat" -c0 "${ITEMS[@]:0:19}"
+pack "$GAME/data.dat" -c0 "$ASSETS" 19
 run_row datafile-19-objects
 expect_refusal "Unable to load main data file" "data.dat holds 19 objects; the game needs 20"
 
 fresh_game
-pack "$GAME/data.dat" -c2 "${ITEMS[@]}"
+pack "$GAME/data.dat" -c2 "$ASSETS"
 run_row datafile-compressed
 expect_refusal "Unable to load main data file" \
   "data.dat is compressed; the game reads datafiles stored without compression"
