@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     PALETTE pal;
     for (int i = 0; i < PAL_SIZE; ++i) pal[i].r = pal[i].g = pal[i].b = static_cast<unsigned char>(i / 4);
     BITMAP* image = create_bitmap_ex(8, 4, 4);
+    clear_to_color(image, 0);
     save_bitmap("palettes/p.bmp", image, pal);
     destroy_bitmap(image);
     return 0;

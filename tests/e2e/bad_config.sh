@@ -95,9 +95,7 @@ for ROW in ai-missing ai-empty; do
   [ "$bots" -eq 2 ] || fail "$ROW: $bots computer players called Bot, expected 2 (see $shot)"
   click 760 592      # Quit to the menu
   sleep 1
-  close_window
-  wait_exit 30
-  [ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC"
+  close_and_expect_exit
   files_intact
   expect_settings name Keeper bots 2
   note "$ROW: a game with two computer players called Bot; ai.ini as it was"

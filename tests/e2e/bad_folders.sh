@@ -19,9 +19,7 @@ for ROW in palettes-empty palettes-not-images; do
   park_mouse
   sleep 1.5
   expect_grey "$(screenshot "$ROW-title")"
-  close_window
-  wait_exit 30
-  [ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC"
+  close_and_expect_exit
   files_intact
   expect_settings name Keeper bots 2 maxscore 10 current_palette 0
   if grep -q '^palette' "$GAME/settings.ini"; then fail "$ROW: a palette key names no image"; fi
@@ -45,9 +43,7 @@ check_screen missions-empty 0 text "$(centred 400 "$NO_MISSIONS")" 110 $WARNING 
 hold_key Return
 sleep 1
 check_screen missions-empty-no-start 0 text "$(centred 400 "$NO_MISSIONS")" 110 $WARNING "$NO_MISSIONS"
-close_window
-wait_exit 30
-[ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC"
+close_and_expect_exit
 files_intact
 expect_settings name Keeper maxscore 10
 
@@ -94,9 +90,7 @@ for i in "${!LISTED[@]}"; do
   hold_key Right
 done
 check_screen broken-still-in-menu 0 text "$(centred 400 "$CANNOT_PLAY")" 215 $WARNING "$CANNOT_PLAY"
-close_window
-wait_exit 30
-[ "$GAME_RC" -eq 1 ] || fail "missions-broken: exit code $GAME_RC"
+close_and_expect_exit
 files_intact
 expect_settings name Keeper maxscore 10
 note "missions-broken: ${#LISTED[@]} missions listed with their reasons, none started"

@@ -54,6 +54,13 @@ expect_refusal() {
   note "$ROW: \"$headline\" / \"$(sed -n 2p "$OUT")\", exit 1, files intact"
 }
 
+# The close button, then exit code 1.
+close_and_expect_exit() {
+  close_window
+  wait_exit 30
+  [ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC, expected 1"
+}
+
 # The game runs: its window, the title screen, then the close button.
 expect_title_and_close() {
   wait_window
@@ -63,9 +70,7 @@ expect_title_and_close() {
   shot=$(screenshot "$ROW-title")
   colours=$(colour_count "$shot")
   [ "$colours" -gt 4 ] || fail "$ROW: the title screen is blank (see $shot)"
-  close_window
-  wait_exit 30
-  [ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC, expected 1"
+  close_and_expect_exit
 }
 
 # Every pixel grey: the built-in grey ramp is the palette.

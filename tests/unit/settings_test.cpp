@@ -153,6 +153,17 @@ std::string WriteTempSettings(const std::string& text) {
     return path;
 }
 
+// Start-up's reading and the exit's rewrite of the file at `path`; its text
+// afterwards.
+std::string LoadAndRewrite(const std::string& path) {
+    set_config_file(path.c_str());
+    SVideoSettings video;
+    LoadSettings(&video);
+    WriteSettingsFile(path.c_str());
+    set_config_data("", 0);  // let go of the file before reading it
+    return ReadFile(path);
+}
+
 TEST(Settings, ExitRewritesAGarbledFileCleanly) {
     std::string path = WriteTempSettings(
         "\x01\x02 garbage [[[\nxres = wide\nyres = 768\n= = =\nmystery = 42\n# a comment\nbots = 2\n\xff\xfe\n");
@@ -176,12 +187,7 @@ TEST(Settings, ExitRewritesAGarbledFileCleanly) {
 
 TEST(Settings, ExitKeepsThePlayersVideoKeysAndPaletteList) {
     std::string path = WriteTempSettings("xres = 1024\nfullscreen = 1\npalette0 = a.bmp\npalette1 = b.bmp\nname = Ada\n");
-    set_config_file(path.c_str());
-    SVideoSettings video;
-    LoadSettings(&video);
-    WriteSettingsFile(path.c_str());
-    set_config_data("", 0);
-    std::string text = ReadFile(path);
+    std::string text = LoadAndRewrite(path);
     for (const char* key : {"xres = 1024", "fullscreen = 1", "palette0 = a.bmp", "palette1 = b.bmp", "name = Ada"}) {
         EXPECT_NE(text.find(key), std::string::npos) << key << " missing from:\n" << text;
     }
@@ -217,12 +223,7 @@ TEST(Settings, ExitReplacesTheFileAndLeavesNoWorkingCopy) {
         std::ofstream stale(path + ".new");
         stale << "bots = 9\nstale = yes\n";
     }
-    set_config_file(path.c_str());
-    SVideoSettings video;
-    LoadSettings(&video);
-    WriteSettingsFile(path.c_str());
-    set_config_data("", 0);
-    std::string text = ReadFile(path);
+    std::string text = LoadAndRewrite(path);
     EXPECT_NE(text.find("bots = 3"), std::string::npos) << text;
     EXPECT_EQ(text.find("stale"), std::string::npos) << text;
     struct stat info;
