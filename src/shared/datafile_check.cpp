@@ -110,6 +110,12 @@ bool CheckObject(PACKFILE* f, long index, std::string* why) {
         *why = "data.dat holds a compressed object; the game reads datafiles stored without compression";
         return false;
     }
+    // Allegro reads an uncompressed object's body by the second size: one
+    // that differs from the first makes it read into the next object.
+    if (unpacked != stored) {
+        *why = "data.dat is truncated or damaged at " + where;
+        return false;
+    }
     std::vector<unsigned char> body;
     if (stored <= MAX_OBJECT_BYTES) body.resize(static_cast<size_t>(stored));
     bool ok = stored <= MAX_OBJECT_BYTES && pack_fread(body.data(), stored, f) == stored &&

@@ -211,6 +211,8 @@ TEST(LoadDataFile, SaysWhyAFileIsMissingOrCompressedAndLoadsTheShippedOne) {
         {write("packed_object.dat", header + "SAMP" + be(-8) + be(8) + std::string(8, 'x')),
          "holds a compressed object"},
         {write("end_type.dat", header + be(-1) + be(0) + be(0)), "neither a sound nor a picture"},
+        // Allegro would read 16 bytes of this 8-byte body, into what follows.
+        {write("sizes_differ.dat", header + "SAMP" + be(8) + be(16) + std::string(8, 'x')), "damaged at object 0"},
         {write("text.dat", "this is no datafile\n"), "not an Allegro datafile"},
     };
     for (const Case& c : cases) {
