@@ -21,19 +21,24 @@
 int g_nPlayerRace = 0;
 int g_nNumComputerPlayers = 0;
 
-// A value that is absent, empty, not a number or beyond int reads as the
-// default: a hand-edited settings.ini must never take the game down.
-static int ReadInt(const char* key, int def) {
+// False for a value that is absent, empty, not a number or beyond int.
+static bool ParseInt(const char* key, int* out) {
     const char* text = get_config_string(nullptr, key, nullptr);
-    if (!text || !*text) return def;
+    if (!text || !*text) return false;
     char* end = nullptr;
     errno = 0;
     long value = strtol(text, &end, 10);
     while (end && (*end == ' ' || *end == '\t' || *end == '\r')) end++;
-    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
-        return def;
-    }
-    return static_cast<int>(value);
+    if (end == text || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+// Anything ParseInt refuses reads as the default: a hand-edited
+// settings.ini must never take the game down.
+static int ReadInt(const char* key, int def) {
+    int value = def;
+    return ParseInt(key, &value) ? value : def;
 }
 
 static float ReadFloat(const char* key, float def) {
@@ -114,7 +119,8 @@ void WriteSettingsFile(const char* path) {
     std::vector<std::pair<std::string, std::string>> kept;
     for (const char* key : {"xres", "yres", "fullscreen"}) {
         // Valid values only: one that reads as the default is not worth keeping.
-        if (ReadInt(key, INT_MIN) != INT_MIN) kept.emplace_back(key, get_config_string(nullptr, key, ""));
+        int value;
+        if (ParseInt(key, &value)) kept.emplace_back(key, get_config_string(nullptr, key, ""));
     }
     for (int k = 0;; k++) {
         char key[32];

@@ -186,9 +186,12 @@ TEST(Settings, ExitRewritesAGarbledFileCleanly) {
 }
 
 TEST(Settings, ExitKeepsThePlayersVideoKeysAndPaletteList) {
-    std::string path = WriteTempSettings("xres = 1024\nfullscreen = 1\npalette0 = a.bmp\npalette1 = b.bmp\nname = Ada\n");
+    // The smallest int is a value like any other (it once served as "no value").
+    std::string path = WriteTempSettings(
+        "xres = 1024\nfullscreen = -2147483648\npalette0 = a.bmp\npalette1 = b.bmp\nname = Ada\n");
     std::string text = LoadAndRewrite(path);
-    for (const char* key : {"xres = 1024", "fullscreen = 1", "palette0 = a.bmp", "palette1 = b.bmp", "name = Ada"}) {
+    for (const char* key :
+         {"xres = 1024", "fullscreen = -2147483648", "palette0 = a.bmp", "palette1 = b.bmp", "name = Ada"}) {
         EXPECT_NE(text.find(key), std::string::npos) << key << " missing from:\n" << text;
     }
     EXPECT_EQ(text.find("yres"), std::string::npos);  // never added
