@@ -144,7 +144,7 @@ void WriteSettingsFile(const char* path) {
     set_config_data("", 0);
     struct stat info;
     if (stat(fresh.c_str(), &info) == 0 && info.st_size > 0 && std::rename(fresh.c_str(), path) == 0) {
-        set_config_file(path);
+        SelectConfigFile(path);
     } else {
         std::remove(fresh.c_str());
     }

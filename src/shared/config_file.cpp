@@ -47,9 +47,17 @@ static bool ReadWholeFile(const char* path, std::string* text) {
 
 void SelectConfigFile(const char* path) {
     std::string text;
-    if (!ReadWholeFile(path, &text) || CleanUtf8(&text)) {
-        set_config_file(path);  // unreadable: Allegro's empty configuration
-    } else {
-        set_config_data(text.c_str(), static_cast<int>(text.size()));
+    if (!ReadWholeFile(path, &text)) {
+        set_config_data("", 0);
+        return;
     }
+    CleanUtf8(&text);
+    // Allegro's line reader grows its buffer with room for one more byte but
+    // writes a whole character: a multi-byte one that lands at the end of
+    // the buffer (byte 256, 512, ...) spills past it. Read as single bytes,
+    // nothing spills, and the entries hold the same UTF-8 bytes.
+    const int format = get_uformat();
+    set_uformat(U_ASCII);
+    set_config_data(text.c_str(), static_cast<int>(text.size()));
+    set_uformat(format);
 }

@@ -4,12 +4,13 @@
 
 #include <string>
 
-// Allegro reads configuration text as UTF-8, and its reader loops forever on
-// some byte runs that are no UTF-8 at all (0xFE or 0xFF followed by enough
-// continuation bytes). A file of well-formed UTF-8 is selected as it is, with
-// set_config_file; any other is read from memory (set_config_data) with each
-// stray byte turned into '?'. A file that cannot be read is selected as it
-// is too: Allegro then starts from an empty configuration.
+// The file is read into memory and handed to Allegro (set_config_data), so
+// nothing set afterwards is written back to it. Allegro's own reader cannot
+// be given a player's file as it is: it loops forever on some byte runs that
+// are no UTF-8 at all (0xFE or 0xFF followed by enough continuation bytes),
+// so each stray byte is turned into '?' first, and it writes past its line
+// buffer on long lines of multi-byte characters, so the lines are read as
+// single bytes. A file that cannot be read is an empty configuration.
 void SelectConfigFile(const char* path);
 
 // `text` with every byte that is not part of a well-formed UTF-8 sequence

@@ -65,14 +65,38 @@ TEST_F(SelectConfigFileTest, ReadsAFileThatWouldHangAllegrosReader) {
     EXPECT_STREQ(get_config_string(nullptr, "race", ""), "Z?");
 }
 
-// A well-formed file stays Allegro's file: what is set is written to it.
-TEST_F(SelectConfigFileTest, AWellFormedFileStaysTheFileThatIsWritten) {
+// Allegro's line buffer starts at 256 bytes and doubles; a multi-byte
+// character ending a line or crossing one of those sizes used to be written
+// past the buffer's end. Every alignment around the first three sizes, for
+// characters of two, three and four bytes, reads back whole.
+TEST_F(SelectConfigFileTest, LongLinesOfMultiByteCharactersReadBackWhole) {
+    const std::string characters[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"};
+    for (const std::string& character : characters) {
+        for (size_t size : {256u, 512u, 1024u}) {
+            for (size_t before = size - 8; before <= size + 2; ++before) {
+                // The character starts at byte `before` + 4 of the line ("k = "
+                // comes first) and ends the line or is followed by one byte.
+                for (const std::string& tail : {std::string(), std::string("x")}) {
+                    const std::string value = std::string(before, 'a') + character + tail;
+                    Write("k = " + value + "\nnext = 1\n");
+                    SelectConfigFile(path_.c_str());
+                    EXPECT_EQ(get_config_string(nullptr, "k", ""), value) << before;
+                    EXPECT_EQ(get_config_int(nullptr, "next", 0), 1) << before;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(get_uformat(), U_UTF8);
+}
+
+// Nothing set afterwards goes back into the player's file.
+TEST_F(SelectConfigFileTest, WhatIsSetLaterLeavesTheFileAlone) {
     Write("name = Jos\xc3\xa9\n");
     SelectConfigFile(path_.c_str());
     EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Jos\xc3\xa9");
     set_config_int(nullptr, "bots", 4);
     flush_config_file();
-    EXPECT_NE(Read().find("bots = 4"), std::string::npos) << Read();
+    EXPECT_EQ(Read(), "name = Jos\xc3\xa9\n");
 }
 
 TEST_F(SelectConfigFileTest, AMissingFileOrAFolderIsAnEmptyConfiguration) {
