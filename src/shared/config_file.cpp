@@ -14,13 +14,30 @@ static size_t SequenceLength(unsigned char lead) {
     return 0;
 }
 
+// The byte after `lead` is held to a narrower range where a wider one would
+// make an overlong form (E0, F0), a UTF-16 surrogate (ED) or a code point
+// past U+10FFFF (F4). Allegro decodes those and writes them back shorter,
+// an overlong zero as the end of the string, so a value would not survive
+// being stored and read again.
+static bool SecondByteFits(unsigned char lead, unsigned char second) {
+    switch (lead) {
+        case 0xE0: return second >= 0xA0 && second <= 0xBF;
+        case 0xED: return second >= 0x80 && second <= 0x9F;
+        case 0xF0: return second >= 0x90 && second <= 0xBF;
+        case 0xF4: return second >= 0x80 && second <= 0x8F;
+        default: return (second & 0xC0) == 0x80;
+    }
+}
+
 bool CleanUtf8(std::string* text) {
     bool clean = true;
     size_t i = 0;
     while (i < text->size()) {
-        const size_t n = SequenceLength(static_cast<unsigned char>((*text)[i]));
+        const unsigned char lead = static_cast<unsigned char>((*text)[i]);
+        const size_t n = SequenceLength(lead);
         bool whole = n > 0 && i + n <= text->size();
-        for (size_t k = 1; whole && k < n; ++k)
+        if (whole && n > 1) whole = SecondByteFits(lead, static_cast<unsigned char>((*text)[i + 1]));
+        for (size_t k = 2; whole && k < n; ++k)
             whole = (static_cast<unsigned char>((*text)[i + k]) & 0xC0) == 0x80;
         if (whole) {
             i += n;

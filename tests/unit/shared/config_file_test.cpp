@@ -23,6 +23,12 @@ TEST(CleanUtf8, KeepsUtf8AndTurnsEveryStrayByteIntoAQuestionMark) {
         {"\xff\x89\x89\x89\x89\x89\x89\x89", "????????"},     // hangs Allegro's reader
         {"\xfe\x80", "??"},
         {"\xc0\x80", "??"},                                   // overlong
+        {"\xe0\x80\x80|\xf0\x80\x80\x80", "???|????"},        // overlong zeros
+        {"\xed\xa0\x80", "???"},                               // a surrogate
+        {"\xf4\x90\x80\x80", "????"},                          // past U+10FFFF
+        // U+0800, U+D7FF, U+10000 and U+10FFFF: just inside those limits
+        {"\xe0\xa0\x80\xed\x9f\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+         "\xe0\xa0\x80\xed\x9f\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"},
         {"a\xe2\x82", "a??"},                                 // cut short at the end
         {"\xe2(b", "?(b"},                                    // cut short by ASCII
         {"\x80x", "?x"},                                      // a lone continuation byte
