@@ -13,7 +13,7 @@ test: deps build-test
 	cd build-test && ctest --output-on-failure -j$(JOBS)
 	scripts/run-e2e build-test/game
 	scripts/soak --short build-test/game
-	scripts/fuzz --seconds 20
+	scripts/fuzz --seconds 20 --seed 1
 
 deps:
 	scripts/install-deps
