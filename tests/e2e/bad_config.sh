@@ -33,6 +33,18 @@ files_intact
 expect_settings chat 3 race 2 gametype 1 maxscore 1000000 bots 63 damage_x 100.000000 name "$(head -c 300 /dev/zero | tr '\0' N)"
 note "settings-enormous: values clamped and written back so"
 
+# A long name in UTF-8 whose euro sign ends at the 256th byte of its line
+# (where Allegro's line reader wrote past its buffer) and an overlong form
+# of zero, which Allegro would read as the end of the name.
+long_name="$(head -c 247 /dev/zero | tr '\0' a)€$(printf 'é%.0s' $(seq 20))"
+fresh_game
+printf 'name = %s\nchat = 2 \xf0\x80\x80\x80\n' "$long_name" >"$GAME/settings.ini"
+run_row settings-long-utf8
+expect_title_and_close
+files_intact
+expect_settings name "$long_name" chat 0
+note "settings-long-utf8: the name kept whole, the overlong bytes read as '?'"
+
 for size in "-800 -600" "100000 100000" "0 0"; do
   fresh_game
   set -- $size
