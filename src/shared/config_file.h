@@ -5,12 +5,13 @@
 #include <string>
 
 // The file is read into memory and handed to Allegro (set_config_data), so
-// nothing set afterwards is written back to it. Allegro's own reader cannot
-// be given a player's file as it is: it loops forever on some byte runs that
-// are no UTF-8 at all (0xFE or 0xFF followed by enough continuation bytes),
-// so each stray byte is turned into '?' first, and it writes past its line
-// buffer on long lines of multi-byte characters, so the lines are read as
-// single bytes. A file that cannot be read is an empty configuration.
+// nothing set afterwards is written back to it. The text is held to
+// well-formed UTF-8 first, each stray byte turned into '?': Allegro walks the
+// values it keeps as UTF-8, where a bad lead byte (0xFE, 0xFF) makes it step
+// past the end of a string and an overlong form reads as a shorter text. The
+// lines are then read as single bytes, because as UTF-8 Allegro's line reader
+// writes past its buffer on long lines of multi-byte characters. A file that
+// cannot be read is an empty configuration.
 void SelectConfigFile(const char* path);
 
 // `text` with every byte that is not part of a well-formed UTF-8 sequence
