@@ -64,15 +64,8 @@ struct Scene {
         space = create_bitmap(WORLD_SIZE, WORLD_SIZE);
         subspace = create_bitmap(WORLD_SIZE, WORLD_SIZE);
         for (BITMAP*& brush : brushes) brush = create_bitmap(8, 8);
-        param.pPlanets = &planets;
-        param.pWaves = &waves;
-        param.pParticles = &particles;
-        param.pBombs = &bombs;
-        param.pNPCs = &npcs;
-        param.pSpace = space;
-        param.pSubspace = subspace;
+        BindWorld(param, &planets, &waves, &particles, &bombs, &npcs, space, subspace, &gameTime);
         for (int i = 0; i < NUM_BRUSHES; i++) param.pBrushes[i] = brushes[i];
-        param.pnGameTime = &gameTime;
     }
     ~Scene() {
         for (BITMAP* brush : brushes) destroy_bitmap(brush);

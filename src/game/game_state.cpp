@@ -89,14 +89,8 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
     game->nChatScroll = 0;
 
     ActionParam& action = game->action;
-    action.pPlanets = &game->vPlanets;
-    action.pWaves = &game->lWaves;
-    action.pParticles = &game->lParticles;
-    action.pBombs = &game->lBombs;
-    action.pNPCs = &game->lNPCs;
-    action.pSpace = game->pSpace;
-    action.pSubspace = game->pSubspace;
-    action.pnGameTime = &game->nGameTime;
+    BindWorld(action, &game->vPlanets, &game->lWaves, &game->lParticles, &game->lBombs, &game->lNPCs, game->pSpace,
+              game->pSubspace, &game->nGameTime);
     action.nLocalPlayer = game->nLocalPlayer;
     for (int i = 0; i < NUM_BRUSHES; i++) {
         action.pBrushes[i] = CreateAstroBrush(kBrushRadii[i], 127, 0, 2.0f);

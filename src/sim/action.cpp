@@ -193,3 +193,15 @@ bool Action(ActionParam& param) {
     if (g_nGameType == 1) ScatterBountyCircles(param);
     return false;
 }
+
+void BindWorld(ActionParam& param, PlanetVector* planets, WaveList* waves, ParticleList* particles, BombList* bombs,
+               NPCList* npcs, BITMAP* space, BITMAP* subspace, int* gameTime) {
+    param.pPlanets = planets;
+    param.pWaves = waves;
+    param.pParticles = particles;
+    param.pBombs = bombs;
+    param.pNPCs = npcs;
+    param.pSpace = space;
+    param.pSubspace = subspace;
+    param.pnGameTime = gameTime;
+}

@@ -6,6 +6,7 @@
 #include "galaxy/random.h"
 #include "game/chat.h"
 #include "shared/assets.h"
+#include "sim/action.h"
 
 TestWorld::TestWorld(int spaceValue, int subspaceValue)
     : spaceLayer(WORLD_SIZE, WORLD_SIZE, spaceValue),
@@ -14,15 +15,8 @@ TestWorld::TestWorld(int spaceValue, int subspaceValue)
       subspace(subspaceLayer.bmp) {
     for (int i = 0; i < NUM_BRUSHES; i++) brushes[i] = create_bitmap_ex(8, 2, 2);
     planets.reserve(64);
-    param.pPlanets = &planets;
-    param.pWaves = &waves;
-    param.pParticles = &particles;
-    param.pBombs = &bombs;
-    param.pNPCs = &npcs;
-    param.pSpace = space;
-    param.pSubspace = subspace;
+    BindWorld(param, &planets, &waves, &particles, &bombs, &npcs, space, subspace, &gameTime);
     for (int i = 0; i < NUM_BRUSHES; i++) param.pBrushes[i] = brushes[i];
-    param.pnGameTime = &gameTime;
     param.nLocalPlayer = 0;
 
     turn = 0;
