@@ -11,6 +11,7 @@
 #include "app/network.h"
 #include "app/settings.h"
 #include "front/menu.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/palette.h"
 #include "game/session.h"
 #include "gfx/page.h"
@@ -113,6 +114,7 @@ int main() {
     DeInitMouse();
     DeInitNetwork();
     DeInitGfx();
+    EmptyLayerPool();
     return 1;
 }
 END_OF_MAIN()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "galaxy/galaxy.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/shape_image.h"
 #include "shared/config_file.h"
 #include "shared/confined_name.h"
@@ -222,7 +223,7 @@ bool LoadMission(const char* missionFile, std::vector<SPoint>* startPoints, BITM
     if (!spaceLayer) return false;
     BITMAP* subspaceLayer = BuildMissionLayer(mission.subspace, nullptr);
     if (!subspaceLayer) {
-        destroy_bitmap(spaceLayer);
+        ReleaseLayer(spaceLayer);
         return false;
     }
     startPoints->insert(startPoints->end(), mission.vStartPoints.begin(), mission.vStartPoints.end());
