@@ -23,7 +23,7 @@
 static void ExitCallback() { g_bQuit = true; }
 END_OF_FUNCTION(ExitCallback)
 
-static void increment_time() { g_nTime++; }
+static void increment_time() { AdvanceTick(); }
 END_OF_FUNCTION(increment_time)
 
 // The game finds data.dat, missions/ and palettes/ beside itself and writes

@@ -41,13 +41,9 @@ typedef double Double4 __attribute__((vector_size(32)));
 // The per-pixel part of an octave: the vertical blend (in double, not
 // rounded) added to the running sum (rounded to float). Plain IEEE operations
 // lane by lane, no fused multiply-add (-ffp-contract=off): every variant of
-// this loop gives the same bits. Where the compiler can make one for AVX2
-// the loader picks it on a CPU that has it.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void AddVerticalBlend(const float* top, const float* bottom, double fy, double weight, int count,
-                      float* total) {
+// this loop gives the same bits.
+__attribute__((always_inline)) inline void VerticalBlendBody(const float* top, const float* bottom, double fy,
+                                                             double weight, int count, float* total) {
     int j = 0;
     for (; j + 4 <= count; j += 4) {
         Float4 t4, b4, s4;
@@ -67,6 +63,32 @@ void AddVerticalBlend(const float* top, const float* bottom, double fy, double w
         total[j] = static_cast<float>(static_cast<double>(total[j]) + v * weight);
     }
 }
+
+void AddVerticalBlendPortable(const float* top, const float* bottom, double fy, double weight, int count,
+                              float* total) {
+    VerticalBlendBody(top, bottom, fy, weight, count, total);
+}
+
+typedef void (*VerticalBlendFn)(const float*, const float*, double, double, int, float*);
+
+// On x86-64 the same loop four doubles wide where the CPU has AVX2, chosen
+// once at run time (a plain check, not an ifunc: the sanitizers' builds run
+// resolvers before they are ready). AVX2 alone brings no fused multiply-add.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void AddVerticalBlendAvx2(const float* top, const float* bottom, double fy,
+                                                          double weight, int count, float* total) {
+    VerticalBlendBody(top, bottom, fy, weight, count, total);
+}
+
+VerticalBlendFn PickVerticalBlend() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? AddVerticalBlendAvx2 : AddVerticalBlendPortable;
+}
+#else
+VerticalBlendFn PickVerticalBlend() { return AddVerticalBlendPortable; }
+#endif
+
+const VerticalBlendFn AddVerticalBlend = PickVerticalBlend();
 
 }  // namespace
 

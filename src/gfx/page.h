@@ -31,6 +31,9 @@ void SetDrawPage(BITMAP* page);
 int GetScreenW();
 int GetScreenH();
 
+// The whole loading screen for these arguments, shown at once. When the
+// screen still shows the previous call's loading screen, only the rings and
+// lines that differ are drawn and copied to the screen: the same picture.
 void DrawProgress(float progress, const char* status, const char* headline);
 
 void CreateSubSpaceMap(COLOR_MAP& map, float scale, int levels, int max);
