@@ -13,6 +13,9 @@
 // writes past its buffer on long lines of multi-byte characters. A file that
 // cannot be read is an empty configuration.
 void SelectConfigFile(const char* path);
+// The same for a text held in memory (a mission carried by a replay or sent
+// by a host).
+void SelectConfigText(std::string text);
 
 // `text` with every byte that is not part of a well-formed UTF-8 sequence
 // replaced by '?'; true when nothing had to be replaced.
