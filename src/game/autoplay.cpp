@@ -57,7 +57,8 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
 
     // The frame steps of the windowed game, without input, drawing or waiting.
     while (!game->bGameOver && result->nTurns < options.nTurns) {
-        srand(options.nSeed + static_cast<unsigned>(result->nFrames));
+        game->nFrameSeed = options.nSeed + static_cast<unsigned>(result->nFrames);
+        srand(game->nFrameSeed);
         result->nFrames++;
         if (game->bActionPhase) {
             bool phaseGoesOn = StepActionPhase(game.get());
@@ -72,7 +73,7 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
         }
         if (game->vPlanets[game->nLocalPlayer].bDead) game->bGameOver = true;
         if (!game->bActionPhase && AllLivingReady(*game)) {
-            StartActionPhase(game.get());
+            StartActionPhase(game.get(), MakeTurnRecord(game.get()));
         } else if (!game->bActionPhase && game->bAIDone) {
             result->bStalled = true;
             break;

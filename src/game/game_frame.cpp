@@ -143,8 +143,7 @@ void CloseChatLine(SGameState& game) {
     game.bTyping = false;
     std::string text = GetEditBoxString();
     if (result == 1 && !text.empty()) {
-        std::string line = game.vPlanets[game.nLocalPlayer].sName + ": " + text;
-        PutInChat(line.c_str());
+        SayInGame(&game, game.vPlanets[game.nLocalPlayer].sName + ": " + text);
     }
 }
 
@@ -192,7 +191,8 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
 }  // namespace
 
 EFrameResult GameFrame(SGameState& game) {
-    srand(static_cast<unsigned>(g_nTime.load()));
+    game.nFrameSeed = static_cast<unsigned>(g_nTime.load());
+    srand(game.nFrameSeed);
     if (!game.bTyping) HandleGameKeys(game);
     ClampView(&game, GetScreenW(), GetScreenH());
     if (game.bActionPhase) {
@@ -206,7 +206,7 @@ EFrameResult GameFrame(SGameState& game) {
         game.bEndSoundPlayed = true;
     }
     int living = CountLivingPlanets(game);
-    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game);
+    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game, MakeTurnRecord(&game));
     if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
     if (DrawFrame(game, living - 1) == FRAME_LEAVE) return FRAME_LEAVE;
     AgeParticles(&game);

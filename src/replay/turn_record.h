@@ -34,7 +34,7 @@ struct STurnRecord {
 };
 
 constexpr size_t MAX_CHAT_LINES_PER_TURN = 64;
-constexpr size_t MAX_CHAT_LINE_BYTES = 200;
+constexpr size_t MAX_CHAT_LINE_BYTES = 400;
 
 SPlanetOrder OrderOf(const SPlanet& planet);
 void ApplyOrder(const SPlanetOrder& order, SPlanet* planet);

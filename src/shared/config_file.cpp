@@ -51,6 +51,13 @@ bool CleanUtf8(std::string* text) {
     return clean;
 }
 
+void CutUtf8(std::string* text, size_t maxBytes) {
+    if (text->size() <= maxBytes) return;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>((*text)[cut]) & 0xC0) == 0x80) cut--;
+    text->resize(cut);
+}
+
 void SelectConfigFile(const char* path) {
     std::string text;
     if (!ReadWholeFile(path, SIZE_MAX, &text)) text.clear();

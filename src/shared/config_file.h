@@ -20,3 +20,6 @@ void SelectConfigText(std::string text);
 // `text` with every byte that is not part of a well-formed UTF-8 sequence
 // replaced by '?'; true when nothing had to be replaced.
 bool CleanUtf8(std::string* text);
+
+// Cuts `text` to at most maxBytes without splitting a UTF-8 sequence.
+void CutUtf8(std::string* text, size_t maxBytes);
