@@ -33,6 +33,8 @@ class SByteReader {
 public:
     SByteReader(const char* data, size_t size) : m_pData(data), m_nSize(size) {}
     explicit SByteReader(const std::string& s) : SByteReader(s.data(), s.size()) {}
+    // The reader only points at its bytes: a temporary would be gone.
+    explicit SByteReader(std::string&&) = delete;
 
     uint32_t U8();
     uint32_t U16();
