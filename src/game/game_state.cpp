@@ -11,6 +11,7 @@
 #include "galaxy/random.h"
 #include "game/chat.h"
 #include "game/session.h"
+#include "game/turn_trace.h"
 #include "galaxy/mission_files.h"
 #include "gfx/page.h"
 #include "replay/replay_file.h"
@@ -111,6 +112,7 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
         PlaceRecordedPlanets(game, setup);
     }
     game->nTurnsStarted = 0;
+    game->nDecidedAtTurn = -1;
     game->vSaid.clear();
     game->currentTurn = STurnRecord();
 
@@ -225,6 +227,21 @@ SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup) {
     return header;
 }
 
+SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, const std::string& how) {
+    SReplayEnding ending;
+    ending.nTurns = turnsRecorded;
+    if (game.bGameOver) {
+        // A game decided in a turn that was cut off counts as decided in the last one kept.
+        const int kept = static_cast<int>(turnsRecorded);
+        ending.nDecidedAtTurn = game.nDecidedAtTurn < 0 ? kept : std::min(game.nDecidedAtTurn, kept);
+    }
+    ending.nWinner = GameWinner(game);
+    ending.bLocalWon = game.bGameOver && LocalPlayerWon(game);
+    for (const SPlanet& p : game.vPlanets) ending.vScores.push_back(p.nScore);
+    ending.sHow = how;
+    return ending;
+}
+
 bool StepActionPhase(SGameState* game) {
     if (Action(game->action)) return true;
     if (game->pRecorder) game->pRecorder->AddTurn(game->currentTurn, WorldChecksum(game->action));
@@ -232,6 +249,7 @@ bool StepActionPhase(SGameState* game) {
     game->bActionPhase = 0;
     game->bAIDone = false;
     if (!game->bGameOver) VictoryTest(game);
+    if (game->bGameOver && game->nDecidedAtTurn < 0) game->nDecidedAtTurn = static_cast<int>(game->nTurnsStarted);
     return false;
 }
 

@@ -10,10 +10,9 @@
 
 #include "galaxy/mission_files.h"
 #include "replay/game_header.h"
+#include "replay/replay_file.h"
 #include "replay/turn_record.h"
 #include "shared/world.h"
-
-class SReplayWriter;
 
 struct SGameSetup {
     std::string sMissionFile;
@@ -46,6 +45,7 @@ struct SGameState {
     // typed lines): the next record carries them.
     std::vector<std::string> vSaid;
     SReplayWriter* pRecorder = nullptr;  // gets every finished turn when set
+    int nDecidedAtTurn = -1;             // the turn in which the game was over, -1 while it goes on
     int nLocalPlayer = 0;
     PlanetVector vPlanets;
     WaveList lWaves;
@@ -93,6 +93,8 @@ void StartActionPhase(SGameState* game, const STurnRecord& record);
 void SayInGame(SGameState* game, const std::string& line);
 // The header a replay of this game starts with.
 SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup);
+// How the game stands for a replay's end; `how` says why it stopped.
+SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, const std::string& how);
 // One action frame; at the end of the phase, back to planning and the
 // victory test. Returns false when this frame ended the phase.
 bool StepActionPhase(SGameState* game);
