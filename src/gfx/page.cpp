@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <cassert>
+#include <cstring>
 #include <string>
 
 #include "gfx/aa.h"
@@ -11,6 +12,12 @@ namespace {
 BITMAP* g_bmpBuffer = nullptr;   // the page InitGfx made
 BITMAP* g_bmpOverride = nullptr; // a caller's page (headless runs), not owned
 unsigned g_nShows = 0;           // pages shown so far
+// A copy of what the screen shows. Putting the page on a window converts
+// every pixel it is given; most of a frame is the same as the last one (in
+// the planning phase nearly all of it), so only the rows that differ from
+// this copy are handed to the screen.
+BITMAP* g_bmpShown = nullptr;
+BITMAP* g_bmpShownScreen = nullptr;  // the screen the copy is of
 
 // Offsets of the loading screen's rings from the screen's centre: a spiral
 // arm winding outward clockwise, filled in this order.
@@ -46,6 +53,7 @@ bool InitGfx() {
 void DeInitGfx() {
     if (g_bmpBuffer) destroy_bitmap(g_bmpBuffer);
     g_bmpBuffer = nullptr;
+    ForgetShownScreen();
 }
 
 BITMAP* GetDrawPage() { return g_bmpOverride ? g_bmpOverride : g_bmpBuffer; }
@@ -66,18 +74,71 @@ int GetScreenH() {
 
 namespace {
 
+BITMAP* ShownCopy() {
+    const int w = GetScreenW(), h = GetScreenH();
+    if (g_bmpShown && (g_bmpShownScreen != screen || g_bmpShown->w != w || g_bmpShown->h != h)) {
+        destroy_bitmap(g_bmpShown);
+        g_bmpShown = nullptr;
+    }
+    if (!g_bmpShown && w > 0 && h > 0) {
+        g_bmpShown = create_bitmap_ex(8, w, h);
+        g_bmpShownScreen = screen;
+        // Nothing is known of the screen yet: the first page goes out whole.
+        if (g_bmpShown) clear_to_color(g_bmpShown, 0);
+        return nullptr;
+    }
+    return g_bmpShown;
+}
+
+// Copies the rows [y0, y1) of the columns [x0, x1) of the page to the
+// screen, leaving out rows the screen already shows, and keeps the copy.
+void ShowRows(BITMAP* page, int x0, int y0, int x1, int y1) {
+    if (!screen) return;
+    x0 = x0 < 0 ? 0 : x0;
+    y0 = y0 < 0 ? 0 : y0;
+    x1 = x1 > page->w ? page->w : x1;
+    y1 = y1 > page->h ? page->h : y1;
+    if (x0 >= x1 || y0 >= y1) return;
+    BITMAP* shown = ShownCopy();
+    if (!shown) {
+        blit(page, screen, x0, y0, x0, y0, x1 - x0, y1 - y0);
+        if (g_bmpShown) blit(page, g_bmpShown, 0, 0, 0, 0, page->w, page->h);
+        return;
+    }
+    x1 = x1 > shown->w ? shown->w : x1;
+    y1 = y1 > shown->h ? shown->h : y1;
+    const size_t n = static_cast<size_t>(x1 - x0);
+    for (int y = y0; y < y1;) {
+        if (std::memcmp(page->line[y] + x0, shown->line[y] + x0, n) == 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < y1 && std::memcmp(page->line[end] + x0, shown->line[end] + x0, n) != 0) ++end;
+        blit(page, screen, x0, y, x0, y, x1 - x0, end - y);
+        blit(page, shown, x0, y, x0, y, x1 - x0, end - y);
+        y = end;
+    }
+}
+
 // Copies a part of the page to the screen and clears that part of the page.
 void ShowPart(BITMAP* page, int x, int y, int w, int h) {
-    if (screen) blit(page, screen, x, y, x, y, w, h);
+    ShowRows(page, x, y, x + w, y + h);
     rectfill(page, x, y, x + w - 1, y + h - 1, COL_CLEAR);
 }
 
 }  // namespace
 
+void ForgetShownScreen() {
+    if (g_bmpShown) destroy_bitmap(g_bmpShown);
+    g_bmpShown = nullptr;
+    ++g_nShows;  // nor does the screen hold the last loading screen any more
+}
+
 void ShowPage() {
     BITMAP* page = GetDrawPage();
     if (!page) return;
-    if (screen) blit(page, screen, 0, 0, 0, 0, GetScreenW(), GetScreenH());
+    ShowRows(page, 0, 0, GetScreenW(), GetScreenH());
     clear_bitmap(page);
     ++g_nShows;
 }

@@ -20,7 +20,12 @@ enum PaletteIndex {
 bool InitGfx();        // creates the page for the current graphics mode
 void DeInitGfx();      // releases it (exit)
 BITMAP* GetDrawPage();
-void ShowPage();       // blit to the screen (when there is one), then clear
+// Puts the page on the screen (when there is one), then clears it. Only the
+// rows that differ from what the screen already shows are copied.
+void ShowPage();
+// The screen was drawn on by something other than ShowPage (or replaced):
+// the next page is shown whole.
+void ForgetShownScreen();
 
 // Headless seam: draw on `page` instead (null restores the normal page).
 // The caller keeps ownership of the bitmap.

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "gfx/page.h"
@@ -25,7 +26,10 @@ protected:
         destroy_bitmap(shown);
         destroy_bitmap(page);
     }
-    void CaptureScreen() { screen = shown; }
+    void CaptureScreen() {
+        screen = shown;
+        ForgetShownScreen();
+    }
 
     static bool AllPixels(BITMAP* bmp, int value) {
         for (int y = 0; y < bmp->h; ++y)
@@ -102,6 +106,7 @@ TEST_F(PageTest, ProgressFillsRingsInOrder) {
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.progress);
         clear_to_color(shown, 255);
+        ForgetShownScreen();
         DrawProgress(c.progress, "Done!", "Building space");
         EXPECT_TRUE(AllPixels(page, 0)) << "the page is left clear";
         for (int i = 0; i < 20; ++i) {
@@ -161,6 +166,7 @@ TEST_F(PageTest, ProgressRedrawsOnlyWhatChangedAndShowsTheSamePicture) {
         clear_bitmap(bigPage);
         SetDrawPage(bigPage);
         screen = bigScreen;
+        ForgetShownScreen();
         // Full redraws: a page shown in between means the screen no longer
         // holds the loading screen.
         std::vector<BITMAP*> want;
@@ -177,12 +183,13 @@ TEST_F(PageTest, ProgressRedrawsOnlyWhatChangedAndShowsTheSamePicture) {
             SCOPED_TRACE(testing::Message() << "call " << k);
             // A mark in the middle of the first ring: where the ring does not
             // change, an incremental call leaves it alone.
-            const int before = getpixel(bigScreen, ring0x, ring0y);
-            putpixel(bigScreen, ring0x, ring0y, 222);
-            DrawProgress(calls[k].progress, calls[k].status, calls[k].headline);
             const bool ring0Same = k > 0 && (calls[k].progress >= 0.05f) == (calls[k - 1].progress >= 0.05f) &&
                                    (calls[k].progress > 1.0f) == (calls[k - 1].progress > 1.0f);
-            if (ring0Same && W == 800) {
+            const bool mark = ring0Same && W == 800;
+            const int before = getpixel(bigScreen, ring0x, ring0y);
+            if (mark) putpixel(bigScreen, ring0x, ring0y, 222);
+            DrawProgress(calls[k].progress, calls[k].status, calls[k].headline);
+            if (mark) {
                 EXPECT_EQ(getpixel(bigScreen, ring0x, ring0y), 222);
                 putpixel(bigScreen, ring0x, ring0y, before);
             }
@@ -198,4 +205,28 @@ TEST_F(PageTest, ProgressRedrawsOnlyWhatChangedAndShowsTheSamePicture) {
         destroy_bitmap(bigPage);
         destroy_bitmap(bigScreen);
     }
+}
+
+// Pages that differ from the one before in a few rows, in many rows, in none,
+// at the edges: after every ShowPage the screen holds exactly that page.
+TEST_F(PageTest, ShowPageLeavesTheScreenHoldingEachPageShown) {
+    CaptureScreen();
+    std::srand(5);
+    BITMAP* want = create_bitmap(640, 480);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        clear_to_color(page, frame % 3 == 0 ? 7 : 0);
+        const int marks = frame % 5 == 0 ? 0 : std::rand() % 30;
+        for (int i = 0; i < marks; ++i)
+            putpixel(page, std::rand() % 640, (i % 7 == 0) ? 479 * (i % 2) : std::rand() % 480, 1 + std::rand() % 250);
+        if (frame % 4 == 1) rectfill(page, 0, 100, 639, 300, frame);
+        blit(page, want, 0, 0, 0, 0, 640, 480);
+        ShowPage();
+        bool same = true;
+        for (int y = 0; y < 480 && same; ++y)
+            for (int x = 0; x < 640 && same; ++x) same = shown->line[y][x] == want->line[y][x];
+        EXPECT_TRUE(same);
+        EXPECT_TRUE(AllPixels(page, 0));
+    }
+    destroy_bitmap(want);
 }
