@@ -14,11 +14,21 @@ void DrawBlendedLayers(BITMAP* page, BITMAP* space, BITMAP* subspace, int viewX,
     const long long y1 = std::min<long long>(page->cb, worldH - viewY);
     if (x0 >= x1 || y0 >= y1) return;
     const int n = static_cast<int>(x1 - x0);
+    const unsigned char* table = &map.data[0][0];
     for (long long y = y0; y < y1; ++y) {
         const long long wy = y + viewY;
         const unsigned char* s = space->line[wy] + (x0 + viewX);
         const unsigned char* u = subspace->line[wy] + (x0 + viewX);
         unsigned char* d = page->line[y] + x0;
-        for (int i = 0; i < n; ++i) d[i] = map.data[u[i]][s[i]];
+        // A few bytes at a time through registers: layer rows and page rows
+        // lie a multiple of 4 KiB apart, and byte stores straight after the
+        // loads of the same offset stall on that.
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            unsigned char out[8];
+            for (int k = 0; k < 8; ++k) out[k] = table[(u[i + k] << 8) | s[i + k]];
+            __builtin_memcpy(d + i, out, 8);
+        }
+        for (; i < n; ++i) d[i] = table[(u[i] << 8) | s[i]];
     }
 }
