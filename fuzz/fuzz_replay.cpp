@@ -29,14 +29,7 @@ struct SPlainWorld {
         clear_to_color(game.pSubspace, 40);
         game.vPlanets.clear();
         game.vPlanets.reserve(header.vPlanets.size());
-        for (const SRecordedPlanet& r : header.vPlanets) {
-            SPlanet p;
-            p.nX = r.nX;
-            p.nY = r.nY;
-            p.nRace = r.nRace;
-            p.sName = r.sName;
-            game.vPlanets.push_back(p);
-        }
+        for (const SRecordedPlanet& r : header.vPlanets) game.vPlanets.push_back(PlanetFromRecord(r));
         game.lWaves.clear();
         game.lBombs.clear();
         game.lNPCs.clear();

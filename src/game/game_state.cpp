@@ -28,15 +28,7 @@ int g_nPlayerNumber = 0;
 static const int kBrushRadii[NUM_BRUSHES] = {40, 50, 60, 70, 80};
 
 static void PlaceRecordedPlanets(SGameState* game, const SGameSetup& setup) {
-    for (const SRecordedPlanet& recorded : setup.vPlanets) {
-        SPlanet planet;
-        planet.nX = recorded.nX;
-        planet.nY = recorded.nY;
-        planet.sName = recorded.sName;
-        planet.nRace = recorded.nRace;
-        planet.bAI = recorded.bAI;
-        game->vPlanets.push_back(planet);
-    }
+    for (const SRecordedPlanet& recorded : setup.vPlanets) game->vPlanets.push_back(PlanetFromRecord(recorded));
 }
 
 static void PlacePlanets(SGameState* game, const SGameSetup& setup) {
@@ -217,15 +209,7 @@ SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup) {
     header.nComputerPlayers = static_cast<int>(game.vPlanets.size()) - 1;
     header.nSetupSeed = setup.nSeed;
     header.nLocalPlayer = game.nLocalPlayer;
-    for (const SPlanet& p : game.vPlanets) {
-        SRecordedPlanet recorded;
-        recorded.sName = p.sName;
-        recorded.nRace = p.nRace;
-        recorded.bAI = p.bAI;
-        recorded.nX = p.nX;
-        recorded.nY = p.nY;
-        header.vPlanets.push_back(recorded);
-    }
+    for (const SPlanet& p : game.vPlanets) header.vPlanets.push_back(RecordPlanet(p));
     return header;
 }
 
