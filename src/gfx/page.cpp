@@ -2,7 +2,6 @@
 
 #include <allegro.h>
 #include <cassert>
-#include <cstring>
 #include <string>
 
 #include "gfx/aa.h"
@@ -12,12 +11,9 @@ namespace {
 BITMAP* g_bmpBuffer = nullptr;   // the page InitGfx made
 BITMAP* g_bmpOverride = nullptr; // a caller's page (headless runs), not owned
 unsigned g_nShows = 0;           // pages shown so far
-// A copy of what the screen shows. Putting the page on a window converts
-// every pixel it is given; most of a frame is the same as the last one (in
-// the planning phase nearly all of it), so only the rows that differ from
-// this copy are handed to the screen.
-BITMAP* g_bmpShown = nullptr;
-BITMAP* g_bmpShownScreen = nullptr;  // the screen the copy is of
+// The loading screen as last shown, kept so that the next call only draws
+// the parts that changed on it.
+BITMAP* g_bmpProgress = nullptr;
 
 // Offsets of the loading screen's rings from the screen's centre: a spiral
 // arm winding outward clockwise, filled in this order.
@@ -74,71 +70,24 @@ int GetScreenH() {
 
 namespace {
 
-BITMAP* ShownCopy() {
-    const int w = GetScreenW(), h = GetScreenH();
-    if (g_bmpShown && (g_bmpShownScreen != screen || g_bmpShown->w != w || g_bmpShown->h != h)) {
-        destroy_bitmap(g_bmpShown);
-        g_bmpShown = nullptr;
-    }
-    if (!g_bmpShown && w > 0 && h > 0) {
-        g_bmpShown = create_bitmap_ex(8, w, h);
-        g_bmpShownScreen = screen;
-        // Nothing is known of the screen yet: the first page goes out whole.
-        if (g_bmpShown) clear_to_color(g_bmpShown, 0);
-        return nullptr;
-    }
-    return g_bmpShown;
-}
-
-// Copies the rows [y0, y1) of the columns [x0, x1) of the page to the
-// screen, leaving out rows the screen already shows, and keeps the copy.
-void ShowRows(BITMAP* page, int x0, int y0, int x1, int y1) {
-    if (!screen) return;
-    x0 = x0 < 0 ? 0 : x0;
-    y0 = y0 < 0 ? 0 : y0;
-    x1 = x1 > page->w ? page->w : x1;
-    y1 = y1 > page->h ? page->h : y1;
-    if (x0 >= x1 || y0 >= y1) return;
-    BITMAP* shown = ShownCopy();
-    if (!shown) {
-        blit(page, screen, x0, y0, x0, y0, x1 - x0, y1 - y0);
-        if (g_bmpShown) blit(page, g_bmpShown, 0, 0, 0, 0, page->w, page->h);
-        return;
-    }
-    x1 = x1 > shown->w ? shown->w : x1;
-    y1 = y1 > shown->h ? shown->h : y1;
-    const size_t n = static_cast<size_t>(x1 - x0);
-    for (int y = y0; y < y1;) {
-        if (std::memcmp(page->line[y] + x0, shown->line[y] + x0, n) == 0) {
-            ++y;
-            continue;
-        }
-        int end = y + 1;
-        while (end < y1 && std::memcmp(page->line[end] + x0, shown->line[end] + x0, n) != 0) ++end;
-        blit(page, screen, x0, y, x0, y, x1 - x0, end - y);
-        blit(page, shown, x0, y, x0, y, x1 - x0, end - y);
-        y = end;
-    }
-}
-
-// Copies a part of the page to the screen and clears that part of the page.
-void ShowPart(BITMAP* page, int x, int y, int w, int h) {
-    ShowRows(page, x, y, x + w, y + h);
-    rectfill(page, x, y, x + w - 1, y + h - 1, COL_CLEAR);
+// Copies the loading screen's own picture to the screen (the page stays clear).
+void ShowProgressPicture(BITMAP* picture) {
+    if (screen) blit(picture, screen, 0, 0, 0, 0, GetScreenW(), GetScreenH());
+    ++g_nShows;
 }
 
 }  // namespace
 
 void ForgetShownScreen() {
-    if (g_bmpShown) destroy_bitmap(g_bmpShown);
-    g_bmpShown = nullptr;
-    ++g_nShows;  // nor does the screen hold the last loading screen any more
+    if (g_bmpProgress) destroy_bitmap(g_bmpProgress);
+    g_bmpProgress = nullptr;
+    ++g_nShows;  // the screen no longer holds the last loading screen
 }
 
 void ShowPage() {
     BITMAP* page = GetDrawPage();
     if (!page) return;
-    ShowRows(page, 0, 0, GetScreenW(), GetScreenH());
+    if (screen) blit(page, screen, 0, 0, 0, 0, GetScreenW(), GetScreenH());
     clear_bitmap(page);
     ++g_nShows;
 }
@@ -242,26 +191,35 @@ void DrawProgress(float progress, const char* status, const char* headline) {
         shown.layout = LayOutProgress(W, H);
     }
     const SProgressLayout& l = shown.layout;
-    if (onScreen && l.partsApart) {
-        // Only the parts that changed: drawn on the (cleared) page, shown and
-        // cleared again, box by box.
+    BITMAP*& picture = g_bmpProgress;
+    if (picture && (picture->w != page->w || picture->h != page->h)) {
+        destroy_bitmap(picture);
+        picture = nullptr;
+    }
+    if (onScreen && l.partsApart && picture) {
+        // Only the parts that changed are drawn again, each on a cleared box
+        // of the kept picture (so as on a cleared page), and the picture is
+        // shown whole: the page itself stays clear.
         for (int i = 0; i < kRings; ++i) {
             const bool was = i < shown.filled, is = i < filled;
             if (was == is && (!is || fill == shown.fill)) continue;
-            DrawRing(page, l, i, is, fill);
             const int* box = l.ringBox[i];
-            ShowPart(page, box[0], box[1], box[2], box[3]);
+            rectfill(picture, box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1, COL_CLEAR);
+            DrawRing(picture, l, i, is, fill);
         }
         const std::string* before[2] = {&shown.status, &shown.headline};
         for (int t = 0; t < 2; ++t) {
             if (texts[t] == *before[t]) continue;
-            DrawProgressText(page, l, t, texts[t]);
-            ShowPart(page, 0, l.textY[t], W, l.textH);
+            rectfill(picture, 0, l.textY[t], W - 1, l.textY[t] + l.textH - 1, COL_CLEAR);
+            DrawProgressText(picture, l, t, texts[t]);
         }
+        ShowProgressPicture(picture);
     } else {
         for (int i = 0; i < kRings; ++i) DrawRing(page, l, i, i < filled, fill);
         DrawProgressText(page, l, 0, texts[0]);
         DrawProgressText(page, l, 1, texts[1]);
+        if (!picture) picture = create_bitmap_ex(8, page->w, page->h);
+        if (picture) blit(page, picture, 0, 0, 0, 0, page->w, page->h);
         ShowPage();
     }
     shown.bValid = true;
