@@ -127,14 +127,12 @@ const PACKFILE_VTABLE kMemoryVtable = {MemClose, MemGetc, MemUngetc, MemRead, Me
                                        MemWrite, MemSeek, MemEof,    MemError};
 
 BITMAP* LoadFromMemory(EFormat format, const std::string& bytes, PALETTE pal) {
-    if (format == FORMAT_PNG) {
-        if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-        return load_memory_png(bytes.data(), static_cast<int>(bytes.size()), pal);
-    }
     SMemoryFile memory = {&bytes, 0};
     PACKFILE* f = pack_fopen_vtable(&kMemoryVtable, &memory);
     if (!f) return nullptr;
-    BITMAP* image = format == FORMAT_BMP   ? load_bmp_pf(f, pal)
+    // The same readers load_bitmap hands an opened file to.
+    BITMAP* image = format == FORMAT_PNG   ? load_png_pf(f, pal)
+                    : format == FORMAT_BMP ? load_bmp_pf(f, pal)
                     : format == FORMAT_PCX ? load_pcx_pf(f, pal)
                                            : load_tga_pf(f, pal);
     pack_fclose(f);
