@@ -10,10 +10,7 @@
 #include "replay/world_checksum.h"
 #include "sim/invariants.h"
 
-namespace {
-
-// How a recorded game ended, for the replay's last section.
-SReplayEnding EndingOf(const SGameState& game, const SAutoplayResult& result) {
+SReplayEnding AutoplayEnding(const SGameState& game, const SAutoplayResult& result) {
     SReplayEnding ending;
     ending.nTurns = static_cast<uint32_t>(result.nTurns);
     ending.nDecidedAtTurn = game.bGameOver ? result.nTurns : -1;
@@ -23,8 +20,6 @@ SReplayEnding EndingOf(const SGameState& game, const SAutoplayResult& result) {
     ending.sHow = game.bGameOver ? "game over" : (result.bStalled ? "stalled" : "turn limit");
     return ending;
 }
-
-}  // namespace
 
 bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(const std::string&)>& onTurn,
                   SAutoplayResult* result) {
@@ -82,7 +77,7 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
     result->bGameOver = game->bGameOver;
     result->nWinner = GameWinner(*game);
     // A replay that cannot be written loses nothing of the game; the tool says so.
-    if (recorder.IsOpen()) recorder.Finish(EndingOf(*game, *result), &result->sRecordError);
+    if (recorder.IsOpen()) recorder.Finish(AutoplayEnding(*game, *result), &result->sRecordError);
     for (const SPlanet& p : game->vPlanets) {
         result->vScores.push_back(p.nScore);
         result->vNames.push_back(p.sName);

@@ -27,6 +27,10 @@ struct SGameSetup {
     std::string sPlayerName = "Player";
     int nPlayerRace = 0;
     bool bLocalIsAI = false;  // autoplay: the local planet is played by the computer too
+    // A network game's humans in planet order, the host first (their names
+    // and races); empty for a game of one human (sPlayerName, nPlayerRace).
+    std::vector<SRecordedPlanet> vHumans;
+    int nLocalPlayer = -1;    // the local planet; -1 for g_nPlayerNumber
     unsigned nSeed = 0;       // the standard generator's seed at set-up
     int nScreenW = 800;       // for centring the first view
     int nScreenH = 600;
