@@ -111,6 +111,15 @@ void HostReceive(SNetSession* session, SGameState* game, int peer, const SNetMes
             player.bHaveOrder = true;
             return;
         case NETMSG_CHECKSUM:
+            if (m.nTurn == 0 && !player.bSetUp) {
+                player.bSetUp = true;
+                LinkSetSilenceLimit(&session->link, peer, NET_SILENCE_LIMIT_MS);
+                if (m.nChecksum != session->nInitialChecksum) {
+                    NetLog(session, player.sName + "'s world differs from the host's after set-up");
+                    OutOfStep(session, 0);
+                }
+                return;
+            }
             if (m.nTurn <= player.nChecksumTurn || m.nTurn > game->nTurnsStarted) {
                 DropPlayer(session, game, peer, "a report of turn " + std::to_string(m.nTurn) + " out of order");
                 return;
@@ -253,6 +262,20 @@ bool JoinerTryStartTurn(SNetSession* session, SGameState* game) {
 }
 
 }  // namespace
+
+void NetGameBegins(SNetSession* session, SGameState* game) {
+    const uint64_t checksum = WorldChecksum(game->action);
+    if (session->eRole == NET_HOST) {
+        session->nInitialChecksum = checksum;
+        return;
+    }
+    LinkSetSilenceLimit(&session->link, 0, NET_SILENCE_LIMIT_MS);
+    SNetMessage report;
+    report.eType = NETMSG_CHECKSUM;
+    report.nTurn = 0;
+    report.nChecksum = checksum;
+    NetSend(session, 0, report);
+}
 
 void NetGameService(SNetSession* session, SGameState* game, uint32_t waitMs) {
     SLinkEvent e;

@@ -16,6 +16,10 @@
 #include "game/game_state.h"
 #include "net/net_session.h"
 
+// Once the game is set up on this peer: the joiner reports its world (the
+// host compares it with its own) and both hold peers to the game's
+// silence limit from then on.
+void NetGameBegins(SNetSession* session, SGameState* game);
 // Handles everything that arrived (waiting up to waitMs for the first).
 void NetGameService(SNetSession* session, SGameState* game, uint32_t waitMs);
 // Planning phase. Host: takes the orders received, and when every living

@@ -226,6 +226,7 @@ bool PlayNetAutoGame(const SNetAutoplayOptions& options, const std::function<voi
             result->game.sRecordError = why;
         }
     }
+    NetGameBegins(&session, game.get());
     PlayTurns(&session, game.get(), options, onTurn, result);
     NetClose(&session);
 

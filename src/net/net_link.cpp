@@ -23,7 +23,7 @@ int Remember(SNetLink* link, ENetPeer* peer) {
     const int number = static_cast<int>(link->vPeers.size()) - 1;
     peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(number + 1));
     // Silence for this long is a peer gone, whatever ENet's own guess.
-    enet_peer_timeout(peer, 0, NET_SILENCE_LIMIT_MS, NET_SILENCE_LIMIT_MS);
+    enet_peer_timeout(peer, 0, NET_SETUP_SILENCE_LIMIT_MS, NET_SETUP_SILENCE_LIMIT_MS);
     return number;
 }
 
@@ -152,6 +152,10 @@ bool LinkPoll(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
             break;
     }
     return false;
+}
+
+void LinkSetSilenceLimit(SNetLink* link, int peer, uint32_t ms) {
+    if (LinkHasPeer(*link, peer)) enet_peer_timeout(link->vPeers[peer], 0, ms, ms);
 }
 
 bool LinkHasPeer(const SNetLink& link, int peer) {

@@ -26,6 +26,9 @@ struct SNetLink {
 
 // A peer that has not answered for this long is gone (closed, killed, cut off).
 constexpr uint32_t NET_SILENCE_LIMIT_MS = 10000;
+// ... except while a game is being set up: building a galaxy keeps a peer
+// from answering for a while on a slow machine.
+constexpr uint32_t NET_SETUP_SILENCE_LIMIT_MS = 60000;
 
 // enet_initialize once per process; false with the reason when it fails.
 bool NetLibraryUp(std::string* why);
@@ -47,6 +50,7 @@ bool LinkPoll(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs);
 bool LinkSend(SNetLink* link, int peer, const std::string& bytes);
 // Ends a peer after what was sent to it has gone out.
 void LinkDrop(SNetLink* link, int peer);
+void LinkSetSilenceLimit(SNetLink* link, int peer, uint32_t ms);
 bool LinkHasPeer(const SNetLink& link, int peer);
 std::string LinkPeerAddress(const SNetLink& link, int peer);
 // Sends what is queued, says goodbye to every peer (waiting up to

@@ -34,6 +34,7 @@ struct SNetPlayer {
     // applied when the host is in that turn's planning phase.
     bool bHaveOrder = false;
     SPlanetOrder order;
+    bool bSetUp = false;         // has reported its world after set-up (turn 0)
     uint32_t nChecksumTurn = 0;  // the last turn this peer sent a checksum for
     uint64_t nChecksum = 0;
     // Chat allowance: lines that may still be sent now, refilled with time.
@@ -52,6 +53,7 @@ struct SNetSession {
     SGameHeader start;                 // joiner: the game as the host started it
     std::vector<SRecordedPlanet> vGamePlanets;  // what turns are checked against
     std::vector<STurnRecord> vTurns;   // joiner: turns received, not yet started
+    uint64_t nInitialChecksum = 0;     // host: the world after set-up
     std::vector<uint64_t> vOwnChecksums;  // host: the world after each turn (index turn - 1)
     size_t nSaidSent = 0;              // host: lines of the game's vSaid already sent out
     uint32_t nOrderSentFor = 0;        // joiner: the turn whose order went to the host
