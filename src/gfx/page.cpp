@@ -69,7 +69,12 @@ void ShowPage() {
     clear_bitmap(page);
 }
 
+static void (*g_pProgressHook)() = nullptr;
+
+void SetProgressHook(void (*hook)()) { g_pProgressHook = hook; }
+
 void DrawProgress(float progress, const char* status, const char* headline) {
+    if (g_pProgressHook) g_pProgressHook();
     BITMAP* page = GetDrawPage();
     if (!page) return;
     const int filled = FilledRings(progress);

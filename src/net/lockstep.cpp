@@ -55,6 +55,7 @@ void PlayerLeft(SNetSession* session, SGameState* game, int index) {
     if (player.bGone) return;
     player.bGone = true;
     LinkDrop(&session->link, player.nPeer);
+    NetLog(session, player.sName + " left the game");
     SayInGame(game, player.sName + " left the game");
     SNetMessage left;
     left.eType = NETMSG_LEFT;

@@ -66,7 +66,10 @@ bool HostSetUp(SNetSession* session, const SNetAutoplayOptions& options, SGameSt
     setup.nSeed = options.game.nSeed;
     setup.nLocalPlayer = 0;
     for (const SNetPlayer& p : session->vPlayers) setup.vHumans.push_back({p.sName, p.nRace, false, 0, 0, 1});
-    if (!SetUpGame(game, setup, &why)) return Fail(result, "cannot play " + options.game.sMissionFile + ": " + why);
+    NetKeepAliveDuring(session);
+    const bool built = SetUpGame(game, setup, &why);
+    NetKeepAliveDuring(nullptr);
+    if (!built) return Fail(result, "cannot play " + options.game.sMissionFile + ": " + why);
     for (size_t i = 0; i < options.game.vRaces.size() && i < game->vPlanets.size(); i++) {
         game->vPlanets[i].nRace = options.game.vRaces[i];
     }
@@ -83,7 +86,10 @@ bool JoinerSetUp(SNetSession* session, const SNetAutoplayOptions& options, SGame
     if (!NetJoin(session, options.sAddress, options.sName, options.nRace, &why)) return Fail(result, why);
     session->nProtocol = options.nProtocol;
     if (!WaitForStart(session, options, result)) return false;
-    if (!SetUpRecordedGame(game, session->start, &why)) {
+    NetKeepAliveDuring(session);
+    const bool built = SetUpRecordedGame(game, session->start, &why);
+    NetKeepAliveDuring(nullptr);
+    if (!built) {
         result->eEnd = NET_BROKEN;
         return Fail(result, "The host's game cannot be played here: " + why);
     }

@@ -122,7 +122,9 @@ bool LinkConnect(SNetLink* link, const std::string& host, int port, size_t maxIn
     return true;
 }
 
-bool LinkPoll(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
+namespace {
+
+bool Service(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
     *event = SLinkEvent();
     if (!link->pHost) return false;
     ENetEvent e;
@@ -147,11 +149,27 @@ bool LinkPoll(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
             Forget(link, event->nPeer);
             e.peer->data = nullptr;
             // A connection that never got a number is nobody's business.
-            return event->nPeer >= 0 || LinkPoll(link, event, 0);
+            return event->nPeer >= 0 || Service(link, event, 0);
         case ENET_EVENT_TYPE_NONE:
             break;
     }
     return false;
+}
+
+}  // namespace
+
+bool LinkPoll(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
+    if (!link->vQueued.empty()) {
+        *event = link->vQueued.front();
+        link->vQueued.erase(link->vQueued.begin());
+        return true;
+    }
+    return Service(link, event, timeoutMs);
+}
+
+void LinkKeepAlive(SNetLink* link) {
+    SLinkEvent event;
+    while (Service(link, &event, 0)) link->vQueued.push_back(event);
 }
 
 void LinkSetSilenceLimit(SNetLink* link, int peer, uint32_t ms) {
@@ -219,4 +237,5 @@ void LinkClose(SNetLink* link, uint32_t lingerMs) {
     enet_host_destroy(link->pHost);
     link->pHost = nullptr;
     link->vPeers.clear();
+    link->vQueued.clear();
 }

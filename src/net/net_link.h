@@ -22,6 +22,7 @@ struct SNetLink {
     _ENetHost* pHost = nullptr;
     std::vector<_ENetPeer*> vPeers;  // by peer number; null once gone
     size_t nMaxIncoming = 0;         // packets larger than this drop their sender
+    std::vector<SLinkEvent> vQueued; // events that arrived during LinkKeepAlive
 };
 
 // A peer that has not answered for this long is gone (closed, killed, cut off).
@@ -48,6 +49,9 @@ bool LinkConnect(SNetLink* link, const std::string& host, int port, size_t maxIn
 // Waits up to `timeoutMs` for the next event (0: only what has arrived).
 bool LinkPoll(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs);
 bool LinkSend(SNetLink* link, int peer, const std::string& bytes);
+// Answers the peers (acknowledgements, pings) without handling anything:
+// what arrives waits for the next LinkPoll. For long work in between.
+void LinkKeepAlive(SNetLink* link);
 // Ends a peer after what was sent to it has gone out.
 void LinkDrop(SNetLink* link, int peer);
 void LinkSetSilenceLimit(SNetLink* link, int peer, uint32_t ms);

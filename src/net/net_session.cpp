@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gfx/page.h"
 #include "shared/version.h"
 
 namespace {
@@ -181,6 +182,21 @@ void JoinerLobbyEvent(SNetSession* session, const SLinkEvent& e) {
 }
 
 }  // namespace
+
+namespace {
+
+SNetSession* g_pKeptAlive = nullptr;
+
+void KeepAlive() {
+    if (g_pKeptAlive) LinkKeepAlive(&g_pKeptAlive->link);
+}
+
+}  // namespace
+
+void NetKeepAliveDuring(SNetSession* session) {
+    g_pKeptAlive = session;
+    SetProgressHook(session ? KeepAlive : nullptr);
+}
 
 void NetLog(SNetSession* session, const std::string& line) {
     // The reason a peer was dropped is worth keeping beyond the screen.

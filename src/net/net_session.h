@@ -86,6 +86,10 @@ void NetEndGame(SNetSession* session, const std::string& reason);
 // Leaves: says goodbye to every peer and closes the socket.
 void NetClose(SNetSession* session);
 
+// While a game is set up (a galaxy is built), the session keeps answering
+// its peers from the loading screen; null stops it.
+void NetKeepAliveDuring(SNetSession* session);
+
 // For the player and the log: one line of what happened.
 void NetLog(SNetSession* session, const std::string& line);
 // Host: drops a peer that broke the rules, with the reason in the log.

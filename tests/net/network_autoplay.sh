@@ -39,13 +39,17 @@ PY
 port=$(pick_port)
 
 # start_host NAME ARGS... ; start_joiner NAME ARGS...: background processes
-# whose pid lands in PID_<NAME> and exit code in $work/NAME.rc.
+# whose pid lands in $work/NAME.pid and exit code in $work/NAME.rc.
 start_peer() {
   local name=$1; shift
   ( "$auto" --data-dir "$game" "$@" --trace "$work/$name.trace" --record "$work/$name.smr" \
-      >"$work/$name.out" 2>"$work/$name.err"; echo $? >"$work/$name.rc" ) &
+      >"$work/$name.out" 2>"$work/$name.err" &
+    echo $! >"$work/$name.pid"
+    wait $!
+    echo $? >"$work/$name.rc" ) &
   pids+=($!)
-  eval "PID_$name=$!"
+  for _ in $(seq 50); do [ -s "$work/$name.pid" ] && break; sleep 0.02; done
+  pids+=("$(cat "$work/$name.pid")")
 }
 start_host() {
   local name=$1 players=$2; shift 2
@@ -93,7 +97,7 @@ replays_play_back() {
 turns_done() {
   local name=$1 n=$2
   for _ in $(seq 600); do
-    [ "$(wc -l <"$work/$name.trace" 2>/dev/null || echo 0)" -ge "$n" ] && return
+    [ -f "$work/$name.trace" ] && [ "$(wc -l <"$work/$name.trace")" -ge "$n" ] && return
     sleep 0.05
   done
   fail "$name did not reach turn $n"
@@ -125,7 +129,9 @@ case $case_name in
   noise)
     start_host A 2 "${game_args[@]}"
     start_joiner B
-    # Random datagrams at the host's port for as long as the game lasts.
+    # Random datagrams at the host's port for as long as the game lasts, a
+    # thousand or so a second (a flood that fills the socket's buffer would
+    # only show that a full buffer drops datagrams).
     python3 - "$port" "$work/A.rc" <<'PY' &
 import os, random, socket, sys, time
 port, done = int(sys.argv[1]), sys.argv[2]
@@ -136,8 +142,8 @@ deadline = time.time() + 120
 while not os.path.exists(done) and time.time() < deadline and sent < 200000:
     s.sendto(os.urandom(rng.choice([1, 4, 12, 40, 300, 1400])), ("127.0.0.1", port))
     sent += 1
-    if sent % 50 == 0:
-        time.sleep(0.002)
+    if sent % 10 == 0:
+        time.sleep(0.01)
 print("noise: %d datagrams" % sent)
 PY
     pids+=($!)
@@ -146,24 +152,24 @@ PY
     replays_play_back A B
     ;;
   kill-joiner)
-    start_host A 3 "${game_args[@]}"
+    # Bounty to a score nobody reaches: the game lasts its turns, long
+    # enough for the host to notice the silence.
+    start_host A 3 --bots 2 --seed 5 --turns 40 --gametype 1 --maxscore 1000000
     start_joiner B
     start_joiner C
     turns_done A 3
-    kill -9 "$PID_B"
+    kill -9 "$(cat "$work/B.pid")"
     expect_rc A 0 180; expect_rc C 0 180
-    [ "$(wc -l <"$work/A.trace")" -eq 60 ] || fail "the host's game did not go on to its 60 turns"
+    [ "$(wc -l <"$work/A.trace")" -eq 40 ] || fail "the host's game did not go on to its 40 turns"
     same_traces A C
-    grep -q "B left the game" "$work/A.err" "$work/A.out" 2>/dev/null || grep -q "left" "$work/A.err" \
-      || fail "the host never noticed B leaving"
+    grep -q "B left the game" "$work/A.err" || fail "the host never noticed B leaving"
     replays_play_back A C
-    # The replay carries the line every peer heard.
     ;;
   kill-host)
-    start_host A 2 "${game_args[@]}" --turns 100000
+    start_host A 2 --bots 2 --seed 5 --turns 100000 --gametype 1 --maxscore 1000000
     start_joiner B
     turns_done B 3
-    kill -9 "$PID_A"
+    kill -9 "$(cat "$work/A.pid")"
     expect_rc B 1 60
     grep -q "The host left the game" "$work/B.err" || fail "the joiner gave no clear message: $(tail -n 2 "$work/B.err")"
     ;;
