@@ -22,8 +22,9 @@ int Remember(SNetLink* link, ENetPeer* peer) {
     link->vPeers.push_back(peer);
     const int number = static_cast<int>(link->vPeers.size()) - 1;
     peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(number + 1));
-    // Silence for this long is a peer gone, whatever ENet's own guess.
-    enet_peer_timeout(peer, 0, NET_SETUP_SILENCE_LIMIT_MS, NET_SETUP_SILENCE_LIMIT_MS);
+    // Silence for this long is a peer gone, whatever ENet's own guess; an
+    // address where nobody answers is given up as soon.
+    enet_peer_timeout(peer, 0, NET_SILENCE_LIMIT_MS, NET_SILENCE_LIMIT_MS);
     return number;
 }
 
@@ -136,6 +137,8 @@ bool Service(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
             event->eKind = LINK_CONNECTED;
             // A joiner's own connection was numbered when it was started.
             event->nPeer = e.peer->data ? PeerNumber(e.peer) : Remember(link, e.peer);
+            // Until the game is set up on both sides (lockstep's NetGameBegins).
+            enet_peer_timeout(e.peer, 0, NET_SETUP_SILENCE_LIMIT_MS, NET_SETUP_SILENCE_LIMIT_MS);
             return true;
         case ENET_EVENT_TYPE_RECEIVE:
             event->nPeer = PeerNumber(e.peer);
