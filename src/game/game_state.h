@@ -14,6 +14,7 @@
 #include "shared/world.h"
 
 class SReplayWriter;
+struct SNetSession;
 
 struct SGameSetup {
     std::string sMissionFile;
@@ -50,6 +51,9 @@ struct SGameState {
     // typed lines): the next record carries them.
     std::vector<std::string> vSaid;
     SReplayWriter* pRecorder = nullptr;  // gets every finished turn when set
+    // A network game's connections; null for a local game. Turns then come
+    // from the host, and only the host runs the computer players.
+    SNetSession* pNet = nullptr;
     int nLocalPlayer = 0;
     PlanetVector vPlanets;
     WaveList lWaves;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/network.h"
 #include "app/settings.h"
 #include "front/menu.h"
 #include "front/sound.h"
@@ -17,7 +18,9 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "gfx/page.h"
+#include "game/replay_check.h"
 #include "input/input_functions.h"
+#include "net/lockstep.h"
 
 namespace {
 
@@ -33,17 +36,17 @@ void RunFrames(SGameState& game) {
     }
 }
 
-// A mission the menu let through but that cannot be built after all (its
-// files changed meanwhile): say so until Esc, Enter or a click (or ten
-// seconds), then back to the menu.
-void ShowSetUpFailure(const std::string& why) {
+// A message on its own screen until Esc, Enter or a click (or ten
+// seconds), then back to the menu: a mission the menu let through but that
+// cannot be built after all, or how a network game ended.
+void ShowMessage(const char* headline, const std::string& why) {
     int shownSince = g_nTime.load();
     while (!g_bQuit) {
         int startTick = g_nTime.load();
         BITMAP* page = GetDrawPage();
         int cx = GetScreenW() / 2;
         int cy = GetScreenH() / 2;
-        textout_centre_ex(page, font, "This mission cannot be played:", cx, cy - 12, COL_TEXT, -1);
+        textout_centre_ex(page, font, headline, cx, cy - 12, COL_TEXT, -1);
         textout_centre_ex(page, font, why.c_str(), cx, cy + 4, COL_TEXT, -1);
         textout_centre_ex(page, font, "Press Esc or click to return to the menu", cx, cy + 28, COL_PROGRESS_TEXT, -1);
         ShowPage();
@@ -51,6 +54,68 @@ void ShowSetUpFailure(const std::string& why) {
         if (IsKeyJustPressed(KEY_ESC) || IsKeyJustPressed(KEY_ENTER) || IsMKeyJustPressed(0) || g_nTime.load() - shownSince > 50 * 10) break;
         WaitForNextTick(startTick);
     }
+}
+
+// Host: the game is set up here, with the lobby's humans on the first
+// planets, and each joiner gets its header. Joiner: the game is set up from
+// the header the host sent (the mission from memory).
+bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, std::string* why) {
+    // Peers keep hearing from us while the galaxy is built.
+    NetKeepAliveDuring(net);
+    bool built = false;
+    if (net->eRole == NET_HOST) {
+        SGameSetup setup = local;
+        setup.nLocalPlayer = 0;
+        for (const SNetPlayer& p : net->vPlayers) setup.vHumans.push_back({p.sName, p.nRace, false, 0, 0, 1});
+        built = SetUpGame(game, setup, why) &&
+                (NetStartGame(net, MakeGameHeader(*game, setup), why) || (TearDownGame(game), false));
+    } else {
+        g_nPlayerNumber = net->start.nLocalPlayer;
+        built = SetUpRecordedGame(game, net->start, why);
+        if (built) {
+            // The view starts on our own planet, as in a local game.
+            const SPlanet& own = game->vPlanets[game->nLocalPlayer];
+            game->nViewX = own.nX - local.nScreenW / 2;
+            game->nViewY = own.nY - local.nScreenH / 2;
+        }
+    }
+    NetKeepAliveDuring(nullptr);
+    return built;
+}
+
+int RunNetGame(SNetSession* net, const SGameSetup& setup) {
+    // A joiner plays by the host's settings; its own are kept for its next game.
+    const int gameType = g_nGameType;
+    const int maxPoints = g_nMaxPoints;
+    const float damage = g_fDamageMultiplier;
+    struct SRestore {
+        const int& type; const int& points; const float& dmg; bool joiner;
+        ~SRestore() {
+            if (!joiner) return;
+            g_nGameType = type;
+            g_nMaxPoints = points;
+            g_fDamageMultiplier = dmg;
+        }
+    } restore{gameType, maxPoints, damage, net->eRole == NET_JOIN};
+    std::unique_ptr<SGameState> game(new SGameState());
+    std::string why;
+    if (!SetUpNetGame(game.get(), net, setup, &why)) {
+        DestroyHost();
+        g_nPlayerNumber = 0;
+        ShowMessage("This network game cannot be played:", why);
+        return 0;
+    }
+    game->pNet = net;
+    NetGameBegins(net, game.get());
+    RunFrames(*game);
+    const ENetEnd end = net->eEnd;
+    const std::string message = net->sEndMessage;
+    TearDownGame(game.get());
+    // Leaving by any way (Quit, Esc, closing the window) tells the others.
+    DestroyHost();
+    g_nPlayerNumber = 0;
+    if (end != NET_GOING && end != NET_GAME_ENDED && !g_bQuit) ShowMessage("The network game has ended:", message);
+    return 0;
 }
 
 }  // namespace
@@ -69,12 +134,13 @@ int RunGame(SMissionProfile* profile) {
     ShowPage();
     UpdateInput();
     LayOutGameButtons(setup.nScreenW, setup.nScreenH);
+    if (SNetSession* net = GetNetSession()) return RunNetGame(net, setup);
 
     // Four colour maps are a quarter of a megabyte: the state lives on the heap.
     std::unique_ptr<SGameState> game(new SGameState());
     std::string why;
     if (!SetUpGame(game.get(), setup, &why)) {
-        ShowSetUpFailure(why);
+        ShowMessage("This mission cannot be played:", why);
         return 0;
     }
     RunFrames(*game);
