@@ -10,17 +10,6 @@
 #include "replay/world_checksum.h"
 #include "sim/invariants.h"
 
-SReplayEnding AutoplayEnding(const SGameState& game, const SAutoplayResult& result) {
-    SReplayEnding ending;
-    ending.nTurns = static_cast<uint32_t>(result.nTurns);
-    ending.nDecidedAtTurn = game.bGameOver ? result.nTurns : -1;
-    ending.nWinner = GameWinner(game);
-    ending.bLocalWon = game.bGameOver && LocalPlayerWon(game);
-    for (const SPlanet& p : game.vPlanets) ending.vScores.push_back(p.nScore);
-    ending.sHow = game.bGameOver ? "game over" : (result.bStalled ? "stalled" : "turn limit");
-    return ending;
-}
-
 bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(const std::string&)>& onTurn,
                   SAutoplayResult* result) {
     g_nGameType = options.nGameType;
@@ -77,7 +66,10 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
     result->bGameOver = game->bGameOver;
     result->nWinner = GameWinner(*game);
     // A replay that cannot be written loses nothing of the game; the tool says so.
-    if (recorder.IsOpen()) recorder.Finish(AutoplayEnding(*game, *result), &result->sRecordError);
+    if (recorder.IsOpen()) {
+        const char* how = game->bGameOver ? "game over" : (result->bStalled ? "stalled" : "turn limit");
+        recorder.Finish(MakeReplayEnding(*game, recorder.TurnsWritten(), how), &result->sRecordError);
+    }
     for (const SPlanet& p : game->vPlanets) {
         result->vScores.push_back(p.nScore);
         result->vNames.push_back(p.sName);

@@ -34,11 +34,6 @@ struct SAutoplayResult {
     std::string sRecordError;  // set when the replay could not be written
 };
 
-struct SGameState;
-struct SReplayEnding;
-// How a game played without a window ended, for its replay's last section.
-SReplayEnding AutoplayEnding(const SGameState& game, const SAutoplayResult& result);
-
 // Plays one game; `onTurn` receives one line per finished turn. False only
 // when the game could not be set up (see sError).
 bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(const std::string&)>& onTurn,

@@ -66,16 +66,10 @@ void LayOutGameButtons(int W, int H) {
 
 namespace {
 
-void HandleGameKeys(SGameState& game) {
-    if (IsKeyJustPressed(KEY_EQUALS)) {
-        game.nChatScroll++;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyJustPressed(KEY_MINUS)) {
-        game.nChatScroll--;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyDown(KEY_RIGHT)) game.nViewX += 5;
+}  // namespace
+
+void HandleViewKeys(SGameState& game, bool scrollRight) {
+    if (IsKeyDown(KEY_RIGHT) && scrollRight) game.nViewX += 5;
     if (IsKeyDown(KEY_LEFT)) game.nViewX -= 5;
     if (IsKeyDown(KEY_DOWN)) game.nViewY += 5;
     if (IsKeyDown(KEY_UP)) game.nViewY -= 5;
@@ -88,6 +82,20 @@ void HandleGameKeys(SGameState& game) {
         game.bHideGrid = !game.bHideGrid;
     }
     if (IsKeyJustPressed(KEY_F9)) g_nChatSize = (g_nChatSize + 1) % 4;
+}
+
+namespace {
+
+void HandleGameKeys(SGameState& game) {
+    if (IsKeyJustPressed(KEY_EQUALS)) {
+        game.nChatScroll++;
+        ClampChatScroll(&game);
+    }
+    if (IsKeyJustPressed(KEY_MINUS)) {
+        game.nChatScroll--;
+        ClampChatScroll(&game);
+    }
+    HandleViewKeys(game, true);
     if (IsKeyJustPressed(KEY_TAB) && !game.bActionPhase) {
         Click();
         game.vPlanets[game.nLocalPlayer].bReady = true;
@@ -156,11 +164,11 @@ void CloseChatLine(SGameState& game) {
     }
 }
 
-EFrameResult DrawFrame(SGameState& game, int enemies) {
+}  // namespace
+
+void DrawGameWorld(SGameState& game) {
     BITMAP* page = GetDrawPage();
-    int W = GetScreenW();
-    int H = GetScreenH();
-    DrawBackground(game, page, W, H);
+    DrawBackground(game, page, GetScreenW(), GetScreenH());
     if (!game.bHideGrid) DrawGrid(game.nViewX, game.nViewY);
     DrawPlanets(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
     color_map = &game.inverseMap;
@@ -171,6 +179,15 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
     color_map = &game.additionMap;
     DrawParticles(&game.lParticles, game.nViewX, game.nViewY);
     color_map = &game.subtractionMap;
+}
+
+namespace {
+
+EFrameResult DrawFrame(SGameState& game, int enemies) {
+    BITMAP* page = GetDrawPage();
+    int W = GetScreenW();
+    int H = GetScreenH();
+    DrawGameWorld(game);
 
     if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];

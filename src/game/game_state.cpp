@@ -11,6 +11,7 @@
 #include "galaxy/random.h"
 #include "game/chat.h"
 #include "game/session.h"
+#include "game/turn_trace.h"
 #include "galaxy/mission_files.h"
 #include "gfx/page.h"
 #include "replay/replay_file.h"
@@ -26,15 +27,7 @@ int g_nPlayerNumber = 0;
 static const int kBrushRadii[NUM_BRUSHES] = {40, 50, 60, 70, 80};
 
 static void PlaceRecordedPlanets(SGameState* game, const SGameSetup& setup) {
-    for (const SRecordedPlanet& recorded : setup.vPlanets) {
-        SPlanet planet;
-        planet.nX = recorded.nX;
-        planet.nY = recorded.nY;
-        planet.sName = recorded.sName;
-        planet.nRace = recorded.nRace;
-        planet.bAI = recorded.bAI;
-        game->vPlanets.push_back(planet);
-    }
+    for (const SRecordedPlanet& recorded : setup.vPlanets) game->vPlanets.push_back(PlanetFromRecord(recorded));
 }
 
 static bool IsHuman(const SGameSetup& setup, int planet, int localPlayer) {
@@ -124,6 +117,7 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
         return false;
     }
     game->nTurnsStarted = 0;
+    game->nDecidedAtTurn = -1;
     game->vSaid.clear();
     game->currentTurn = STurnRecord();
 
@@ -226,16 +220,23 @@ SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup) {
     header.nComputerPlayers = static_cast<int>(game.vPlanets.size()) - 1;
     header.nSetupSeed = setup.nSeed;
     header.nLocalPlayer = game.nLocalPlayer;
-    for (const SPlanet& p : game.vPlanets) {
-        SRecordedPlanet recorded;
-        recorded.sName = p.sName;
-        recorded.nRace = p.nRace;
-        recorded.bAI = p.bAI;
-        recorded.nX = p.nX;
-        recorded.nY = p.nY;
-        header.vPlanets.push_back(recorded);
-    }
+    for (const SPlanet& p : game.vPlanets) header.vPlanets.push_back(RecordPlanet(p));
     return header;
+}
+
+SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, const std::string& how) {
+    SReplayEnding ending;
+    ending.nTurns = turnsRecorded;
+    if (game.bGameOver) {
+        // A game decided in a turn that was cut off counts as decided in the last one kept.
+        const int kept = static_cast<int>(turnsRecorded);
+        ending.nDecidedAtTurn = game.nDecidedAtTurn < 0 ? kept : std::min(game.nDecidedAtTurn, kept);
+    }
+    ending.nWinner = GameWinner(game);
+    ending.bLocalWon = game.bGameOver && LocalPlayerWon(game);
+    for (const SPlanet& p : game.vPlanets) ending.vScores.push_back(p.nScore);
+    ending.sHow = how;
+    return ending;
 }
 
 bool StepActionPhase(SGameState* game) {
@@ -245,6 +246,7 @@ bool StepActionPhase(SGameState* game) {
     game->bActionPhase = 0;
     game->bAIDone = false;
     if (!game->bGameOver) VictoryTest(game);
+    if (game->bGameOver && game->nDecidedAtTurn < 0) game->nDecidedAtTurn = static_cast<int>(game->nTurnsStarted);
     return false;
 }
 

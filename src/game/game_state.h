@@ -10,10 +10,10 @@
 
 #include "galaxy/mission_files.h"
 #include "replay/game_header.h"
+#include "replay/replay_file.h"
 #include "replay/turn_record.h"
 #include "shared/world.h"
 
-class SReplayWriter;
 struct SNetSession;
 
 struct SGameSetup {
@@ -54,6 +54,7 @@ struct SGameState {
     // A network game's connections; null for a local game. Turns then come
     // from the host, and only the host runs the computer players.
     SNetSession* pNet = nullptr;
+    int nDecidedAtTurn = -1;             // the turn in which the game was over, -1 while it goes on
     int nLocalPlayer = 0;
     PlanetVector vPlanets;
     WaveList lWaves;
@@ -101,6 +102,8 @@ void StartActionPhase(SGameState* game, const STurnRecord& record);
 void SayInGame(SGameState* game, const std::string& line);
 // The header a replay of this game starts with.
 SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup);
+// How the game stands for a replay's end; `how` says why it stopped.
+SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, const std::string& how);
 // One action frame; at the end of the phase, back to planning and the
 // victory test. Returns false when this frame ended the phase.
 bool StepActionPhase(SGameState* game);

@@ -16,7 +16,12 @@
 #include "front/sound.h"
 #include "galaxy/palette.h"
 #include "game/game_frame.h"
+#include "game/chat.h"
 #include "game/game_state.h"
+#include "game/message_screen.h"
+#include "replay/replay_file.h"
+#include "replay/replay_folder.h"
+#include "replay/world_checksum.h"
 #include "gfx/page.h"
 #include "game/replay_check.h"
 #include "input/input_functions.h"
@@ -36,30 +41,35 @@ void RunFrames(SGameState& game) {
     }
 }
 
-// A message on its own screen until Esc, Enter or a click (or ten
-// seconds), then back to the menu: a mission the menu let through but that
-// cannot be built after all, or how a network game ended.
-void ShowMessage(const char* headline, const std::string& why) {
-    int shownSince = g_nTime.load();
-    while (!g_bQuit) {
-        int startTick = g_nTime.load();
-        BITMAP* page = GetDrawPage();
-        int cx = GetScreenW() / 2;
-        int cy = GetScreenH() / 2;
-        textout_centre_ex(page, font, headline, cx, cy - 12, COL_TEXT, -1);
-        textout_centre_ex(page, font, why.c_str(), cx, cy + 4, COL_TEXT, -1);
-        textout_centre_ex(page, font, "Press Esc or click to return to the menu", cx, cy + 28, COL_PROGRESS_TEXT, -1);
-        ShowPage();
-        UpdateInput();
-        if (IsKeyJustPressed(KEY_ESC) || IsKeyJustPressed(KEY_ENTER) || IsMKeyJustPressed(0) || g_nTime.load() - shownSince > 50 * 10) break;
-        WaitForNextTick(startTick);
+// Every game in the window records itself into replays/; a game that
+// cannot be recorded is played all the same, and the chat says why.
+void StartRecording(SGameState* game, const SGameHeader& header, const std::string& missionFile,
+                    SReplayWriter* writer) {
+    std::string why;
+    const std::string path = NewReplayPath(REPLAY_FOLDER, missionFile, std::time(nullptr));
+    if (writer->Open(path, header, WorldChecksum(game->action), &why)) {
+        game->pRecorder = writer;
+    } else {
+        PutInChat(("This game is not recorded: " + why).c_str());
     }
+}
+
+void FinishRecording(SGameState* game, SReplayWriter* writer) {
+    if (!writer->IsOpen()) return;
+    std::string how = g_bQuit ? "window closed" : (game->bRestart ? "restart" : "quit");
+    // A network game that ended by itself says how (out of step, host gone).
+    if (game->pNet && game->pNet->eEnd != NET_GOING) how = game->pNet->sEndMessage;
+    std::string why;
+    writer->Finish(MakeReplayEnding(*game, writer->TurnsWritten(), how), &why);
+    game->pRecorder = nullptr;
+    PruneReplays(REPLAY_FOLDER, REPLAYS_KEPT);
 }
 
 // Host: the game is set up here, with the lobby's humans on the first
 // planets, and each joiner gets its header. Joiner: the game is set up from
 // the header the host sent (the mission from memory).
-bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, std::string* why) {
+bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, SGameHeader* header,
+                  std::string* why) {
     // Peers keep hearing from us while the galaxy is built.
     NetKeepAliveDuring(net);
     bool built = false;
@@ -67,10 +77,15 @@ bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, s
         SGameSetup setup = local;
         setup.nLocalPlayer = 0;
         for (const SNetPlayer& p : net->vPlayers) setup.vHumans.push_back({p.sName, p.nRace, false, 0, 0, 1});
-        built = SetUpGame(game, setup, why) &&
-                (NetStartGame(net, MakeGameHeader(*game, setup), why) || (TearDownGame(game), false));
+        built = SetUpGame(game, setup, why);
+        if (built) *header = MakeGameHeader(*game, setup);
+        if (built && !NetStartGame(net, *header, why)) {
+            TearDownGame(game);
+            built = false;
+        }
     } else {
         g_nPlayerNumber = net->start.nLocalPlayer;
+        *header = net->start;
         built = SetUpRecordedGame(game, net->start, why);
         if (built) {
             // The view starts on our own planet, as in a local game.
@@ -99,22 +114,27 @@ int RunNetGame(SNetSession* net, const SGameSetup& setup) {
     } restore{gameType, maxPoints, damage, net->eRole == NET_JOIN};
     std::unique_ptr<SGameState> game(new SGameState());
     std::string why;
-    if (!SetUpNetGame(game.get(), net, setup, &why)) {
+    SGameHeader header;
+    if (!SetUpNetGame(game.get(), net, setup, &header, &why)) {
         DestroyHost();
         g_nPlayerNumber = 0;
-        ShowMessage("This network game cannot be played:", why);
+        ShowMessageUntilDismissed("This network game cannot be played:", why);
         return 0;
     }
     game->pNet = net;
+    // Each peer keeps its own replay of the game, as a local game does.
+    SReplayWriter recorder;
+    StartRecording(game.get(), header, header.mission.sPath, &recorder);
     NetGameBegins(net, game.get());
     RunFrames(*game);
+    FinishRecording(game.get(), &recorder);
     const ENetEnd end = net->eEnd;
     const std::string message = net->sEndMessage;
     TearDownGame(game.get());
     // Leaving by any way (Quit, Esc, closing the window) tells the others.
     DestroyHost();
     g_nPlayerNumber = 0;
-    if (end != NET_GOING && end != NET_GAME_ENDED && !g_bQuit) ShowMessage("The network game has ended:", message);
+    if (end != NET_GOING && end != NET_GAME_ENDED && !g_bQuit) ShowMessageUntilDismissed("The network game has ended:", message);
     return 0;
 }
 
@@ -140,10 +160,15 @@ int RunGame(SMissionProfile* profile) {
     std::unique_ptr<SGameState> game(new SGameState());
     std::string why;
     if (!SetUpGame(game.get(), setup, &why)) {
-        ShowMessage("This mission cannot be played:", why);
+        // A mission the menu let through but that cannot be built after all
+        // (its files changed meanwhile).
+        ShowMessageUntilDismissed("This mission cannot be played:", why);
         return 0;
     }
+    SReplayWriter recorder;
+    StartRecording(game.get(), MakeGameHeader(*game, setup), setup.sMissionFile, &recorder);
     RunFrames(*game);
+    FinishRecording(game.get(), &recorder);
     int restart = game->bRestart;
     TearDownGame(game.get());
     return restart;

@@ -239,9 +239,9 @@ bool PlayNetAutoGame(const SNetAutoplayOptions& options, const std::function<voi
     SAutoplayResult& r = result->game;
     r.nWinner = GameWinner(*game);
     if (recorder.IsOpen()) {
-        SReplayEnding ending = AutoplayEnding(*game, r);
-        if (result->eEnd != NET_GAME_ENDED) ending.sHow = result->sMessage;
-        recorder.Finish(ending, &r.sRecordError);
+        std::string how = game->bGameOver ? "game over" : (r.bStalled ? "stalled" : "turn limit");
+        if (result->eEnd != NET_GAME_ENDED) how = result->sMessage;
+        recorder.Finish(MakeReplayEnding(*game, recorder.TurnsWritten(), how), &r.sRecordError);
     }
     for (const SPlanet& p : game->vPlanets) {
         r.vScores.push_back(p.nScore);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/autoplay.h"
+#include "game/game_state.h"
 #include "net/net_session.h"
 
 struct SNetAutoplayOptions {

@@ -15,3 +15,23 @@ SDigest MissionDigest(const SMissionFiles& mission) {
     sha.Add(w.Bytes());
     return sha.Finish();
 }
+
+SRecordedPlanet RecordPlanet(const SPlanet& planet) {
+    SRecordedPlanet recorded;
+    recorded.sName = planet.sName;
+    recorded.nRace = planet.nRace;
+    recorded.bAI = planet.bAI;
+    recorded.nX = planet.nX;
+    recorded.nY = planet.nY;
+    return recorded;
+}
+
+SPlanet PlanetFromRecord(const SRecordedPlanet& recorded) {
+    SPlanet planet;
+    planet.nX = recorded.nX;
+    planet.nY = recorded.nY;
+    planet.sName = recorded.sName;
+    planet.nRace = recorded.nRace;
+    planet.bAI = recorded.bAI;
+    return planet;
+}

@@ -9,6 +9,7 @@
 
 #include "galaxy/mission_files.h"
 #include "shared/sha256.h"
+#include "shared/world.h"
 
 struct SRecordedPlanet {
     std::string sName;
@@ -33,6 +34,10 @@ struct SGameHeader {
     int nLocalPlayer = 0;
     std::vector<SRecordedPlanet> vPlanets;
 };
+
+// A planet as a header records it, and the planet a recorded one starts as.
+SRecordedPlanet RecordPlanet(const SPlanet& planet);
+SPlanet PlanetFromRecord(const SRecordedPlanet& recorded);
 
 // Over the mission's text and its images, names included.
 SDigest MissionDigest(const SMissionFiles& mission);

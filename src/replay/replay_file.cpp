@@ -100,6 +100,7 @@ bool SReplayWriter::Open(const std::string& path, const SGameHeader& header, uin
     m_pFile = std::fopen(m_sTempPath.c_str(), "wb");
     if (!m_pFile) return Refuse(why, "cannot write " + m_sTempPath + ": " + std::strerror(errno));
     m_bOk = true;
+    m_nTurns = 0;
     SByteWriter start;
     start.Raw(std::string(kMagic, sizeof kMagic));
     start.U32(REPLAY_FORMAT_VERSION);
@@ -121,7 +122,9 @@ bool SReplayWriter::AddTurn(const STurnRecord& record, uint64_t checksum) {
     SByteWriter body;
     EncodeTurn(record, &body);
     body.U64(checksum);
-    return Section(TAG_TURN, body.Bytes());
+    if (!Section(TAG_TURN, body.Bytes())) return false;
+    m_nTurns++;
+    return true;
 }
 
 bool SReplayWriter::Finish(const SReplayEnding& ending, std::string* why) {

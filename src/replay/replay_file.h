@@ -48,6 +48,7 @@ public:
     // Drops a replay being written.
     void Abandon();
     bool IsOpen() const { return m_pFile != nullptr; }
+    uint32_t TurnsWritten() const { return m_nTurns; }
     const std::string& Path() const { return m_sPath; }
 
 private:
@@ -56,6 +57,7 @@ private:
     std::string m_sPath;
     std::string m_sTempPath;
     bool m_bOk = true;
+    uint32_t m_nTurns = 0;
 };
 
 class SReplayReader {

@@ -38,7 +38,9 @@ for dir in "$HOST" "$JOIN"; do
 done
 printf 'name = Hana\nrace = 0\nnet_port = %s\n' "$PORT" >>"$HOST/settings.ini"
 printf 'name = Jo\nrace = 1\nnet_last_address = 127.0.0.1:%s\n' "$PORT" >>"$JOIN/settings.ini"
-(cd "$JOIN" && find . -type f ! -name settings.ini | sort | xargs md5sum) >"$E2E_OUT/join-before.txt"
+# Only settings.ini and the joiner's own replays (replays/) may change.
+join_files() { (cd "$JOIN" && find . -type f ! -name settings.ini ! -path './replays/*' | sort | xargs md5sum); }
+join_files >"$E2E_OUT/join-before.txt"
 
 start_window() {  # start_window DIR NAME: sets PID_NAME and WIN_NAME
   local dir=$1 name=$2 before id pid i
@@ -164,10 +166,6 @@ diff_pixels=$(compare -metric AE "${h%.png}-world.png" "${j%.png}-world.png" "$E
 [ "$diff_pixels" = "0" ] || fail "the two worlds differ in $diff_pixels pixels (see world-diff.png)"
 [ "$(colour_count "${h%.png}-world.png")" -gt 20 ] || fail "the world crop shows nothing"
 
-note "the joiner wrote nothing of the host's mission"
-(cd "$JOIN" && find . -type f ! -name settings.ini | sort | xargs md5sum) >"$E2E_OUT/join-after.txt"
-cmp "$E2E_OUT/join-before.txt" "$E2E_OUT/join-after.txt" || fail "files in the joiner's folder changed"
-
 note "the joiner quits: the host hears it"
 use join
 click 760 592
@@ -175,4 +173,13 @@ sleep 2
 use host
 s=$(shot host-left)
 see_text "$s" 10 554 110 "Jo left the game"
+
+note "the joiner wrote nothing of the host's mission but its replay, which plays back"
+join_files >"$E2E_OUT/join-after.txt"
+cmp "$E2E_OUT/join-before.txt" "$E2E_OUT/join-after.txt" || fail "files in the joiner's folder changed"
+replay=$(ls "$JOIN"/replays/*.smr 2>/dev/null | head -n 1)
+[ -n "$replay" ] || fail "the joiner kept no replay"
+"$JOIN/starmatter-autoplay" --replay "$replay" >"$E2E_OUT/join-replay.txt" 2>&1 \
+  || fail "the joiner's replay does not play back: $(tail -n 1 "$E2E_OUT/join-replay.txt")"
+grep -q "replay matches: 1 turns" "$E2E_OUT/join-replay.txt" || fail "the joiner's replay does not hold the turn"
 note "done"
