@@ -76,7 +76,7 @@ bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, S
     if (net->eRole == NET_HOST) {
         SGameSetup setup = local;
         setup.nLocalPlayer = 0;
-        for (const SNetPlayer& p : net->vPlayers) setup.vHumans.push_back({p.sName, p.nRace, false, 0, 0, 1});
+        setup.vHumans = NetHumans(*net);
         built = SetUpGame(game, setup, why);
         if (built) *header = MakeGameHeader(*game, setup);
         if (built && !NetStartGame(net, *header, why)) {

@@ -65,7 +65,7 @@ bool HostSetUp(SNetSession* session, const SNetAutoplayOptions& options, SGameSt
     setup.bLocalIsAI = true;
     setup.nSeed = options.game.nSeed;
     setup.nLocalPlayer = 0;
-    for (const SNetPlayer& p : session->vPlayers) setup.vHumans.push_back({p.sName, p.nRace, false, 0, 0, 1});
+    setup.vHumans = NetHumans(*session);
     NetKeepAliveDuring(session);
     const bool built = SetUpGame(game, setup, &why);
     NetKeepAliveDuring(nullptr);

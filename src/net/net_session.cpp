@@ -284,6 +284,17 @@ void NetLobbyService(SNetSession* session, uint32_t waitMs) {
 
 int NetHumanCount(const SNetSession& session) { return static_cast<int>(session.vPlayers.size()); }
 
+std::vector<SRecordedPlanet> NetHumans(const SNetSession& session) {
+    std::vector<SRecordedPlanet> humans;
+    for (const SNetPlayer& p : session.vPlayers) {
+        SRecordedPlanet planet;
+        planet.sName = p.sName;
+        planet.nRace = p.nRace;
+        humans.push_back(planet);
+    }
+    return humans;
+}
+
 bool NetStartGame(SNetSession* session, const SGameHeader& header, std::string* why) {
     if (header.vPlanets.size() < session->vPlayers.size()) {
         *why = "the game has fewer planets than players";

@@ -78,6 +78,8 @@ void NetLobbyService(SNetSession* session, uint32_t waitMs);
 void NetGreet(SNetSession* session, int peer, const SNetMessage& hello);
 // Host: how many humans are in, itself included.
 int NetHumanCount(const SNetSession& session);
+// Host: the humans as a game's set-up places them (SGameSetup::vHumans).
+std::vector<SRecordedPlanet> NetHumans(const SNetSession& session);
 // Host: sends every joiner the game's header, each with its own planet as
 // the local one. The header's planets start with the humans in list order.
 bool NetStartGame(SNetSession* session, const SGameHeader& header, std::string* why);
