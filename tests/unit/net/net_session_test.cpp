@@ -182,6 +182,50 @@ struct TwoPlanetGame {
     }
 };
 
+TEST(NetLockstep, WorldsThatDifferStopTheGameOnBothSidesWithTheTurn) {
+    TwoPlanetGame g;
+    std::unique_ptr<SGameState> joinerGame(new SGameState());
+    joinerGame->vPlanets = g.hostGame->vPlanets;
+    joinerGame->nLocalPlayer = 1;
+    // The host has played three turns; the joiner reports a different world after the third.
+    g.hostGame->nTurnsStarted = 3;
+    g.lobby.host.vOwnChecksums = {11, 22, 33};
+    g.lobby.host.vPlayers[1].bSetUp = true;
+    g.lobby.host.vPlayers[1].nChecksumTurn = 2;
+    SNetMessage report;
+    report.eType = NETMSG_CHECKSUM;
+    report.nTurn = 3;
+    report.nChecksum = 34;
+    NetSend(g.joiner, 0, report);
+    ASSERT_TRUE(g.Serve([&] { return g.lobby.host.eEnd != NET_GOING; }));
+    EXPECT_EQ(g.lobby.host.eEnd, NET_OUT_OF_STEP);
+    EXPECT_EQ(g.lobby.host.sEndMessage, "The game went out of step at turn 3");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (g.joiner->eEnd == NET_GOING && std::chrono::steady_clock::now() < deadline) {
+        NetGameService(g.joiner, joinerGame.get(), 1);
+        LinkKeepAlive(&g.lobby.host.link);
+    }
+    EXPECT_EQ(g.joiner->eEnd, NET_OUT_OF_STEP);
+    EXPECT_EQ(g.joiner->sEndMessage, "The game went out of step at turn 3");
+}
+
+TEST(NetLockstep, AnOrderIsTakenOnceForTheComingTurnOnly) {
+    TwoPlanetGame g;
+    SNetMessage order;
+    order.eType = NETMSG_ORDER;
+    order.nTurn = 1;
+    order.order.nState = 3;  // a generator
+    NetSend(g.joiner, 0, order);
+    ASSERT_TRUE(g.Serve([&] { return g.lobby.host.vPlayers[1].bHaveOrder; }));
+    EXPECT_TRUE(NetTryStartTurn(&g.lobby.host, g.hostGame.get()) == false);  // the host's own planet is not ready
+    EXPECT_TRUE(g.hostGame->vPlanets[1].bReady);
+    EXPECT_EQ(g.hostGame->vPlanets[1].nState, 3);
+    // A second order for the same turn is a peer breaking the rules.
+    NetSend(g.joiner, 0, order);
+    ASSERT_TRUE(g.Serve([&] { return g.lobby.host.vPlayers[1].bGone; }));
+    EXPECT_TRUE(LogHas(g.lobby.host, "a second one"));
+}
+
 TEST(NetLockstep, ChatFromAJoinerIsSaidWithItsNameAndRateLimited) {
     TwoPlanetGame g;
     SNetMessage chat;
