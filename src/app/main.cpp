@@ -11,6 +11,7 @@
 #include "app/network.h"
 #include "app/settings.h"
 #include "front/menu.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/palette.h"
 #include "game/replay_view.h"
 #include "game/session.h"
@@ -23,7 +24,7 @@
 static void ExitCallback() { g_bQuit = true; }
 END_OF_FUNCTION(ExitCallback)
 
-static void increment_time() { g_nTime++; }
+static void increment_time() { AdvanceTick(); }
 END_OF_FUNCTION(increment_time)
 
 // The game finds data.dat, missions/ and palettes/ beside itself and writes
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     DeInitMouse();
     DeInitNetwork();
     DeInitGfx();
+    EmptyLayerPool();
     return 1;
 }
 END_OF_MAIN()
