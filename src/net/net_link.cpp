@@ -57,8 +57,6 @@ bool NetLibraryUp(std::string* why) {
     return true;
 }
 
-void NetLibraryDown() {}
-
 bool ParseNetAddress(const std::string& text, int defaultPort, std::string* host, int* port, std::string* why) {
     std::string name = text;
     *port = defaultPort;

@@ -31,9 +31,9 @@ constexpr uint32_t NET_SILENCE_LIMIT_MS = 10000;
 // from answering for a while on a slow machine.
 constexpr uint32_t NET_SETUP_SILENCE_LIMIT_MS = 60000;
 
-// enet_initialize once per process; false with the reason when it fails.
+// enet_initialize once per process (enet_deinitialize runs at exit); false
+// with the reason when it fails.
 bool NetLibraryUp(std::string* why);
-void NetLibraryDown();
 
 // Splits "host" or "host:port" (the port defaults to `defaultPort`); false
 // with a reason for an empty host or a port outside 1..65535.

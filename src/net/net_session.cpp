@@ -8,7 +8,7 @@
 
 namespace {
 
-// A joiner may take this long to say who it is; then it is dropped.
+// How long leaving waits for the peers to hear the goodbye.
 constexpr uint32_t kLingerMs = 1000;
 
 std::string Versions(const std::string& gameVersion, uint32_t protocol) {
@@ -114,13 +114,12 @@ void HostLobbyEvent(SNetSession* session, const SLinkEvent& e) {
     }
 }
 
-bool CheckStart(const SNetSession& session, const SGameHeader& h, std::string* why) {
+bool CheckStart(const SGameHeader& h, std::string* why) {
     const int local = h.nLocalPlayer;
     if (local < 1 || local >= static_cast<int>(h.vPlanets.size()) || h.vPlanets[local].bAI) {
         *why = "a game start that gives us no planet of our own";
         return false;
     }
-    (void)session;
     return true;
 }
 
@@ -164,7 +163,7 @@ void JoinerLobbyEvent(SNetSession* session, const SLinkEvent& e) {
             }
             return;
         case NETMSG_START:
-            if (!CheckStart(*session, m.header, &why)) {
+            if (!CheckStart(m.header, &why)) {
                 NetFinish(session, NET_BROKEN, "The host sent a damaged message: " + why + ".");
                 return;
             }
