@@ -24,6 +24,7 @@
 #include "game/autoplay.h"
 #include "game/replay_check.h"
 #include "gfx/page.h"
+#include "net/net_autoplay.h"
 #include "shared/world.h"
 
 namespace {
@@ -41,6 +42,12 @@ struct Options {
     std::string record;
     std::string replay;
     bool gameOptions = false;  // any option that sets up a new game
+    // Network games: host on [ADDRESS:]PORT for this many humans, or join one.
+    std::string host;
+    int players = 0;
+    std::string join;
+    std::string name;
+    long protocol = NET_PROTOCOL_VERSION;
 };
 
 void Usage() {
@@ -49,10 +56,18 @@ void Usage() {
                  "[--gametype 0|1] [--maxscore N] [--turns N] [--seed S] [--races LIST] "
                  "[--trace FILE] [--record FILE]\n"
                  "       starmatter-autoplay [--data-dir DIR] --replay FILE [--trace FILE]\n"
+                 "       starmatter-autoplay [--data-dir DIR] --host [ADDRESS:]PORT --players N --mission FILE\n"
+                 "           [game options as above] [--name NAME]\n"
+                 "       starmatter-autoplay [--data-dir DIR] --join HOST[:PORT] [--name NAME] [--trace FILE] "
+                 "[--record FILE]\n"
                  "  LIST is a comma-separated race per planet from planet 0 (0 waves, 1 bombs, "
                  "2 probes/bursts)\n"
                  "  --record writes a replay of the game; --replay plays one back and checks every turn\n"
-                 "  (exit 0: every turn matches, 3: it diverges, 1: the file cannot be used)\n");
+                 "  (exit 0: every turn matches, 3: it diverges, 1: the file cannot be used)\n"
+                 "  --host waits for N-1 players to join, then plays; --join plays the host's game; each\n"
+                 "  process plays its own planet as a computer player would (exit 0: the game was played\n"
+                 "  to its end, 1: it could not start or the host went away, 3: the worlds went out of step)\n"
+                 "  --protocol N claims another network protocol (to test the refusal)\n");
 }
 
 bool ParseInt(const char* text, long lo, long hi, long* out) {
@@ -89,7 +104,11 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         const char* value = argv[++i];
         long number = 0;
         bool ok = true;
-        if (arg != "--data-dir" && arg != "--trace" && arg != "--replay") o->gameOptions = true;
+        static const char* const kNotGameOptions[] = {"--data-dir", "--trace", "--replay", "--record",
+                                                      "--join", "--name", "--protocol"};
+        bool gameOption = true;
+        for (const char* option : kNotGameOptions) gameOption = gameOption && arg != option;
+        if (gameOption) o->gameOptions = true;
         if (arg == "--data-dir") {
             o->dataDir = value;
         } else if (arg == "--record") {
@@ -117,6 +136,17 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             ok = ParseRaces(value, &o->races);
         } else if (arg == "--trace") {
             o->trace = value;
+        } else if (arg == "--host") {
+            o->host = value;
+        } else if (arg == "--players") {
+            ok = ParseInt(value, 2, MAX_HUMAN_PLAYERS, &number);
+            o->players = static_cast<int>(number);
+        } else if (arg == "--join") {
+            o->join = value;
+        } else if (arg == "--name") {
+            o->name = value;
+        } else if (arg == "--protocol") {
+            ok = ParseInt(value, 0, UINT_MAX, &o->protocol);
         } else {
             std::fprintf(stderr, "starmatter-autoplay: unknown option %s\n", arg.c_str());
             return false;
@@ -125,6 +155,21 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             std::fprintf(stderr, "starmatter-autoplay: bad value for %s: %s\n", arg.c_str(), value);
             return false;
         }
+    }
+    if (!o->join.empty()) {
+        if (o->gameOptions || !o->replay.empty()) {
+            std::fprintf(stderr, "starmatter-autoplay: --join plays the host's game and takes no game options\n");
+            return false;
+        }
+        return true;
+    }
+    if (!o->host.empty() && o->players == 0) {
+        std::fprintf(stderr, "starmatter-autoplay: --host needs --players N (2 to %d)\n", MAX_HUMAN_PLAYERS);
+        return false;
+    }
+    if (o->players != 0 && o->host.empty()) {
+        std::fprintf(stderr, "starmatter-autoplay: --players goes with --host\n");
+        return false;
     }
     if (!o->replay.empty()) {
         if (o->gameOptions) {
@@ -177,6 +222,81 @@ int ReplayMain(const std::string& file, const std::function<void(const std::stri
     }
 }
 
+void PrintResult(const SAutoplayResult& result) {
+    const char* ending = result.bGameOver ? "game over" : (result.bStalled ? "stalled" : "turn limit");
+    std::printf("result: %s after %d turns", ending, result.nTurns);
+    if (result.nWinner >= 0) {
+        std::printf(", winner %d (%s)", result.nWinner, result.vNames[result.nWinner].c_str());
+    } else {
+        std::printf(", no winner");
+    }
+    std::printf("; scores");
+    for (int score : result.vScores) std::printf(" %d", score);
+    std::printf("\n");
+}
+
+SAutoplayOptions GameOptions(const Options& options, const std::string& mission) {
+    SAutoplayOptions play;
+    play.sMissionFile = mission;
+    play.nBots = options.bots;
+    play.nGameType = options.gameType;
+    play.nMaxScore = options.maxScore;
+    play.nTurns = options.turns;
+    play.nSeed = options.seed;
+    play.vRaces = options.races;
+    play.sRecordFile = options.record;
+    return play;
+}
+
+// A network game; the exit status says how it ended.
+int NetMain(const Options& options, const std::string& mission, const std::function<void(const std::string&)>& printLine) {
+    SNetAutoplayOptions net;
+    net.bHost = !options.host.empty();
+    net.game = GameOptions(options, mission);
+    net.sRecordFile = options.record;
+    net.sName = options.name.empty() ? (net.bHost ? "Host" : "Joiner") : options.name;
+    net.nProtocol = static_cast<uint32_t>(options.protocol);
+    std::string why;
+    if (net.bHost) {
+        // "PORT" listens on every interface, "ADDRESS:PORT" on that one only.
+        std::string where = options.host.find(':') == std::string::npos ? "*:" + options.host : options.host;
+        if (!ParseNetAddress(where, DEFAULT_NET_PORT, &net.sBindHost, &net.nPort, &why)) {
+            std::fprintf(stderr, "starmatter-autoplay: bad value for --host: %s (%s)\n", options.host.c_str(), why.c_str());
+            return 2;
+        }
+        if (net.sBindHost == "*") net.sBindHost.clear();
+        net.nPlayers = options.players;
+    } else {
+        net.sAddress = options.join;
+    }
+    SNetAutoplayResult result;
+    if (!PlayNetAutoGame(net, printLine, &result)) {
+        std::fprintf(stderr, "starmatter-autoplay: %s\n", result.sMessage.c_str());
+        return 1;
+    }
+    PrintResult(result.game);
+    std::printf("network: %s\n", result.sMessage.c_str());
+    if (!result.game.sRecordError.empty()) {
+        std::fprintf(stderr, "starmatter-autoplay: the replay was not written: %s\n", result.game.sRecordError.c_str());
+        return 1;
+    }
+    if (result.game.nInvariantFaults > 0) {
+        std::printf("invariants: %d faulty frames, first: %s\n", result.game.nInvariantFaults,
+                    result.game.sFirstFault.c_str());
+        return 3;
+    }
+    switch (result.eEnd) {
+        case NET_GAME_ENDED:
+            return 0;
+        case NET_OUT_OF_STEP:
+            std::fprintf(stderr, "starmatter-autoplay: %s\n", result.sMessage.c_str());
+            return 3;
+        default:
+            std::fprintf(stderr, "starmatter-autoplay: %s\n", result.sMessage.c_str());
+            return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,15 +344,15 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    SAutoplayOptions play;
-    play.sMissionFile = mission;
-    play.nBots = options.bots;
-    play.nGameType = options.gameType;
-    play.nMaxScore = options.maxScore;
-    play.nTurns = options.turns;
-    play.nSeed = options.seed;
-    play.vRaces = options.races;
-    play.sRecordFile = options.record;
+    if (!options.host.empty() || !options.join.empty()) {
+        int status = NetMain(options, mission, printLine);
+        if (trace) std::fclose(trace);
+        SetDrawPage(nullptr);
+        destroy_bitmap(page);
+        return status;
+    }
+
+    SAutoplayOptions play = GameOptions(options, mission);
 
     auto started = std::chrono::steady_clock::now();
     SAutoplayResult result;
@@ -247,16 +367,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const char* ending = result.bGameOver ? "game over" : (result.bStalled ? "stalled" : "turn limit");
-    std::printf("result: %s after %d turns", ending, result.nTurns);
-    if (result.nWinner >= 0) {
-        std::printf(", winner %d (%s)", result.nWinner, result.vNames[result.nWinner].c_str());
-    } else {
-        std::printf(", no winner");
-    }
-    std::printf("; scores");
-    for (int score : result.vScores) std::printf(" %d", score);
-    std::printf("\nspeed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? result.nFrames / seconds : 0.0,
+    PrintResult(result);
+    std::printf("speed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? result.nFrames / seconds : 0.0,
                 seconds > 0 ? result.nTurns / seconds : 0.0);
     if (!result.sRecordError.empty()) {
         std::fprintf(stderr, "starmatter-autoplay: the replay was not written: %s\n", result.sRecordError.c_str());

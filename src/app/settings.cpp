@@ -19,6 +19,8 @@
 #include "shared/world.h"
 
 int g_nPlayerRace = 0;
+int g_nNetPort = 27960;
+std::string g_sNetLastAddress;
 int g_nNumComputerPlayers = 0;
 
 // False for a value that is absent, empty, not a number or beyond int.
@@ -74,6 +76,12 @@ void LoadSettings(SVideoSettings* video) {
     // overflow the integer charge.
     float damage = ReadFloat("damage_x", 1.0f);
     g_fDamageMultiplier = damage < 0.0f ? 0.0f : (damage > MAX_DAMAGE_MULTIPLIER ? MAX_DAMAGE_MULTIPLIER : damage);
+
+    // A port no socket can have reads as the default one.
+    g_nNetPort = ReadInt("net_port", 27960);
+    if (g_nNetPort < 1 || g_nNetPort > 65535) g_nNetPort = 27960;
+    g_sNetLastAddress = get_config_string(nullptr, "net_last_address", "");
+    CutUtf8(&g_sNetLastAddress, 255);
 }
 
 bool CheckScreenSize(const SVideoSettings& video, std::string* why) {
@@ -95,6 +103,8 @@ void SaveSettings() {
     set_config_int(nullptr, "maxscore", g_nMaxPoints);
     set_config_float(nullptr, "damage_x", g_fDamageMultiplier);
     set_config_int(nullptr, "bots", g_nNumComputerPlayers);
+    set_config_int(nullptr, "net_port", g_nNetPort);
+    set_config_string(nullptr, "net_last_address", g_sNetLastAddress.c_str());
 }
 
 // A settings.ini that is there but cannot be read (no permission, or not a

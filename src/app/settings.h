@@ -17,6 +17,10 @@ constexpr int MAX_SCORE_LIMIT = 1000000;
 constexpr float MAX_DAMAGE_MULTIPLIER = 100.0f;
 
 extern int g_nPlayerRace;           // 0..2
+// Network play: the port a hosted game listens on ("net_port") and the
+// address last joined ("net_last_address", "host" or "host:port").
+extern int g_nNetPort;
+extern std::string g_sNetLastAddress;
 extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS
 
 // Screen sizes the game asks the display for. Allegro's X11 driver sizes its

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "front/net_lobby.h"
 #include "front/replay_list.h"
 #include "front/sound.h"
 #include "front/text_wrap.h"
@@ -36,7 +37,9 @@ enum {
     FLAG_SETUP_RACE = 8,
     FLAG_SETUP_GAME_TYPE = 16,
     FLAG_SETUP_BACK = 32,
-    FLAG_SETUP_START = 64
+    FLAG_SETUP_START = 64,
+    FLAG_SETUP_HOST = 128,
+    FLAG_SETUP_JOIN = 256
 };
 
 enum { MENU_TEXT_COLOUR = 100, MENU_NAME_COLOUR = 112, MENU_WARNING_COLOUR = 120 };
@@ -61,6 +64,8 @@ static int b_change_race();
 static int b_change_gametype();
 static int b_inc_score();
 static int b_dec_score();
+static int b_host();
+static int b_join();
 
 // What a table coordinate is counted from: the screen's left or top edge,
 // its middle, or its right or bottom edge.
@@ -82,7 +87,7 @@ static const SAnchor SCREEN0_ANCHORS[] = {{FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE
                                           {FROM_MIDDLE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE},
                                           {FROM_EDGE, FROM_EDGE}};
 
-enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9 };
+enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9, SETUP_HOST = 12, SETUP_JOIN = 13 };
 static const SButton SCREEN1_LAYOUT[] = {
     {1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
     {1, -50, -30, 100, 20, nullptr, nullptr, nullptr, b_start, "Start", 1},
@@ -96,13 +101,15 @@ static const SButton SCREEN1_LAYOUT[] = {
     {1, 50, 460, 300, 15, nullptr, nullptr, nullptr, b_change_gametype, nullptr, 0},
     {1, 240, 480, 15, 15, nullptr, nullptr, nullptr, b_inc_score, "+", 1},
     {1, 255, 480, 15, 15, nullptr, nullptr, nullptr, b_dec_score, "-", 1},
+    {1, -250, -55, 100, 20, nullptr, nullptr, nullptr, b_host, nullptr, 1},
+    {1, -140, -55, 100, 20, nullptr, nullptr, nullptr, b_join, nullptr, 1},
     {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };
 static const SAnchor SCREEN1_ANCHORS[] = {
     {FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},
     {FROM_END, FROM_EDGE},    {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
     {FROM_EDGE, FROM_EDGE},   {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
-    {FROM_EDGE, FROM_EDGE}};
+    {FROM_MIDDLE, FROM_END},  {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE}};
 
 constexpr int SCREEN0_SIZE = sizeof(SCREEN0_LAYOUT) / sizeof(SCREEN0_LAYOUT[0]);
 constexpr int SCREEN1_SIZE = sizeof(SCREEN1_LAYOUT) / sizeof(SCREEN1_LAYOUT[0]);
@@ -167,6 +174,8 @@ static int b_quit() { Click(); return FLAG_TITLE_QUIT; }
 static int b_start() { Click(); return FLAG_SETUP_START; }
 static int b_back() { Click(); return FLAG_SETUP_BACK; }
 static int b_name() { Click(); return FLAG_SETUP_NAME; }
+static int b_host() { Click(); return FLAG_SETUP_HOST; }
+static int b_join() { Click(); return FLAG_SETUP_JOIN; }
 
 static int b_prev() {
     Click();
@@ -321,6 +330,7 @@ static void DrawSetupExtras() {
     }
     textprintf_ex(page, font, 50, 421, MENU_TEXT_COLOUR, -1, "Computer Players: %d", g_nNumComputerPlayers);
     textprintf_ex(page, font, 50, 481, MENU_TEXT_COLOUR, -1, "Max Score: %d", g_nMaxPoints);
+    DrawNetLobby(GetScreenW() - 300, 400);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -344,14 +354,20 @@ static bool CanStart() {
 
 static void StartGame(SMenuState* state) {
     if (!CanStart()) return;
+    const std::string problem = NetStartProblem(SelectedEntry()->nMaxPlayers);
+    if (!problem.empty()) {
+        SetNetStatus(problem);
+        return;
+    }
     state->nResult = -2;
     state->bDone = true;
 }
 
-static void StartEditing(SMenuState* state) {
+static void StartEditing(SMenuState* state, int target, const std::string& text) {
     state->bEditing = true;
+    state->nEditTarget = target;
     ClearTypedKeys();
-    SetEditBoxString(GetPlayerName());
+    SetEditBoxString(text.c_str());
 }
 
 static void HandleSetupKeys(SMenuState* state) {
@@ -369,7 +385,13 @@ static void HandleSetupKeys(SMenuState* state) {
     if (result == 0) return;
     state->bEditing = false;
     Click();
-    if (result == 1) {
+    if (result != 1) return;
+    if (state->nEditTarget == EDIT_PORT) {
+        BeginHosting(GetEditBoxString());
+    } else if (state->nEditTarget == EDIT_ADDRESS) {
+        g_sNetLastAddress = GetEditBoxString();
+        BeginJoining(g_sNetLastAddress);
+    } else {
         SetPlayerName(GetEditBoxString());
         BuildNameLabel(state);
     }
@@ -404,7 +426,19 @@ static void ReplaysFrame(SMenuState* state) {
 }
 
 static void HandleSetupFlags(SMenuState* state, int flags) {
-    if (flags & FLAG_SETUP_NAME) StartEditing(state);
+    if (flags & FLAG_SETUP_NAME) StartEditing(state, EDIT_NAME, GetPlayerName());
+    if (flags & FLAG_SETUP_HOST) {
+        if (IsHosting())
+            StopNetLobby();
+        else
+            StartEditing(state, EDIT_PORT, std::to_string(g_nNetPort));
+    }
+    if (flags & FLAG_SETUP_JOIN) {
+        if (IsJoining())
+            StopNetLobby();
+        else
+            StartEditing(state, EDIT_ADDRESS, g_sNetLastAddress);
+    }
     if (flags & FLAG_SETUP_RACE) BuildRaceLabel(state);
     if (flags & FLAG_SETUP_GAME_TYPE) BuildGameTypeLabel(state);
     if (flags & FLAG_SETUP_BACK) {
@@ -412,6 +446,7 @@ static void HandleSetupFlags(SMenuState* state, int flags) {
         // Escape would, or the title screen would run without a cursor.
         state->bEditing = false;
         g_nCurScreen = 0;
+        StopNetLobby();
     }
     if (flags & FLAG_SETUP_START) StartGame(state);
 }
@@ -428,6 +463,12 @@ void BeginMenu(SMenuState* state) {
 }
 
 void MenuFrame(SMenuState* state) {
+    ServiceNetLobby();
+    if (NetGameStarting()) {
+        state->nResult = -2;
+        state->bDone = true;
+        return;
+    }
     if (g_nCurScreen == 2) {
         ReplaysFrame(state);
         return;
@@ -440,6 +481,8 @@ void MenuFrame(SMenuState* state) {
     screen1[SETUP_NAME].pText = state->sNameLabel.c_str();
     screen1[SETUP_RACE].pText = state->sRaceLabel.c_str();
     screen1[SETUP_GAME_TYPE].pText = state->sGameTypeLabel.c_str();
+    screen1[SETUP_HOST].pText = HostButtonLabel();
+    screen1[SETUP_JOIN].pText = JoinButtonLabel();
 
     int screen = g_nCurScreen;
     int flags = DoButtons(CurrentTable());
@@ -465,7 +508,8 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile) {
     screen1[SETUP_GAME_TYPE].pText = nullptr;
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) profile->sMissionFile = entry->sFile;
-    profile->nNumComputerPlayers = g_nNumComputerPlayers;
+    profile->nNumComputerPlayers =
+        entry ? ComputerPlayersBesideHumans(g_nNumComputerPlayers, entry->nMaxPlayers) : g_nNumComputerPlayers;
     profile->sReplayFile = state->sReplayFile;
 }
 

@@ -36,7 +36,8 @@ const char* GetPlayerName();
 // screen, so tests drive it with input snapshots and look at the page.
 struct SMenuState {
     int nResult = -1;      // -1 quit, -2 play, -3 watch sReplayFile
-    bool bEditing = false;  // the name box is open
+    bool bEditing = false;  // the edit box is open
+    int nEditTarget = 0;    // what it edits: EMenuEditTarget (the name, a port, an address)
     bool bDone = false;     // leave the loop now, without showing the page
     std::string sRaceLabel;
     std::string sGameTypeLabel;

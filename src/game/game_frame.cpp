@@ -19,6 +19,7 @@
 #include "gfx/page.h"
 #include "input/input_functions.h"
 #include "input/mouse.h"
+#include "net/lockstep.h"
 #include "shared/assets.h"
 #include "sim/planet.h"
 
@@ -123,6 +124,9 @@ void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
     blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
 }
 
+// In a network game an order is final once it has gone to the host.
+bool OrderSent(const SGameState& game) { return game.pNet && game.vPlanets[game.nLocalPlayer].bReady; }
+
 void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
     int cx = W / 2;
     int cy = H / 2;
@@ -132,15 +136,17 @@ void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
     solid_mode();
     const char* verdict = LocalPlayerWon(game) ? "You Have Won!" : "You Have Lost...";
     textout_centre_ex(page, font, verdict, cx, cy - t, COL_TEXT, -1);
-    textout_centre_ex(page, font, "Press Esc to Quit, or R to Restart...", cx, cy + 5 * t, COL_TEXT, -1);
+    // A network game cannot be restarted alone: Esc leaves it.
+    const char* keys = game.pNet ? "Press Esc to leave the game..." : "Press Esc to Quit, or R to Restart...";
+    textout_centre_ex(page, font, keys, cx, cy + 5 * t, COL_TEXT, -1);
 }
 
 // Applies the in-game buttons clicked this frame; false when Quit was clicked.
 bool ApplyButtons(SGameState& game, int flags) {
     if (game.bActionPhase) return true;
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];
-    if (flags & FLAG_GENERATOR) SetGeneratorState(local);
-    if (flags & FLAG_SHIELD) SetShieldState(local);
+    if ((flags & FLAG_GENERATOR) && !OrderSent(game)) SetGeneratorState(local);
+    if ((flags & FLAG_SHIELD) && !OrderSent(game)) SetShieldState(local);
     if (flags & FLAG_GRID) game.bHideGrid = !game.bHideGrid;
     if (flags & FLAG_VIEW) game.nViewMode = (game.nViewMode + 1) % 3;
     if (flags & FLAG_END_TURN) local->bReady = true;
@@ -154,7 +160,10 @@ void CloseChatLine(SGameState& game) {
     game.bTyping = false;
     std::string text = GetEditBoxString();
     if (result == 1 && !text.empty()) {
-        SayInGame(&game, game.vPlanets[game.nLocalPlayer].sName + ": " + text);
+        if (game.pNet)
+            NetSay(game.pNet, &game, text);
+        else
+            SayInGame(&game, game.vPlanets[game.nLocalPlayer].sName + ": " + text);
     }
 }
 
@@ -197,12 +206,14 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
             Click();
             return FRAME_LEAVE;
         }
-        if (IsKeyJustPressed(KEY_R)) {
+        if (IsKeyJustPressed(KEY_R) && !game.pNet) {
             game.bRestart = 1;
             return FRAME_LEAVE;
         }
         DrawEndPanel(game, page, W, H);
     }
+    if (!game.bGameOver && !game.bActionPhase && OrderSent(game))
+        textout_centre_ex(page, font, "Waiting for the other players...", W / 2, H - 45, COL_TEXT, -1);
     if (IsKeyDown(KEY_F1) && !game.bGameOver) DrawHelp(local, game.nViewX, game.nViewY);
     if (IsKeyDown(KEY_F10)) DrawScores(&game.vPlanets, game.nLocalPlayer);
     return FRAME_CONTINUE;
@@ -213,11 +224,15 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
 EFrameResult GameFrame(SGameState& game) {
     game.nFrameSeed = static_cast<unsigned>(g_nTime.load());
     srand(game.nFrameSeed);
+    if (game.pNet) {
+        NetGameService(game.pNet, &game, 0);
+        if (game.pNet->eEnd != NET_GOING) return FRAME_LEAVE;
+    }
     if (!game.bTyping) HandleGameKeys(game);
     ClampView(&game, GetScreenW(), GetScreenH());
     if (game.bActionPhase) {
-        StepActionPhase(&game);
-    } else if (!game.bGameOver && !game.bTyping) {
+        if (!StepActionPhase(&game) && game.pNet) NetTurnFinished(game.pNet, &game);
+    } else if (!game.bGameOver && !game.bTyping && !OrderSent(game)) {
         HandlePlanetInput(game.pSubspace, &game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
     }
     if (game.vPlanets[game.nLocalPlayer].bDead) game.bGameOver = true;
@@ -226,8 +241,14 @@ EFrameResult GameFrame(SGameState& game) {
         game.bEndSoundPlayed = true;
     }
     int living = CountLivingPlanets(game);
-    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game, MakeTurnRecord(&game));
-    if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
+    if (game.pNet) {
+        NetTryStartTurn(game.pNet, &game);
+    } else if (!game.bActionPhase && AllLivingReady(game)) {
+        StartActionPhase(&game, MakeTurnRecord(&game));
+    }
+    // A joiner's computer players are the host's: their orders come in its turns.
+    const bool decidesForComputers = !game.pNet || game.pNet->eRole == NET_HOST;
+    if (!game.bActionPhase && !game.bAIDone && decidesForComputers) RunComputerPlayers(&game);
     if (DrawFrame(game, living - 1) == FRAME_LEAVE) return FRAME_LEAVE;
     AgeParticles(&game);
     return FRAME_CONTINUE;

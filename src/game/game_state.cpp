@@ -31,18 +31,26 @@ static void PlaceRecordedPlanets(SGameState* game, const SGameSetup& setup) {
     for (const SRecordedPlanet& recorded : setup.vPlanets) game->vPlanets.push_back(PlanetFromRecord(recorded));
 }
 
+static bool IsHuman(const SGameSetup& setup, int planet, int localPlayer) {
+    if (setup.vHumans.empty()) return planet == localPlayer;
+    return planet < static_cast<int>(setup.vHumans.size());
+}
+
 static void PlacePlanets(SGameState* game, const SGameSetup& setup) {
     int n = static_cast<int>(game->vStartPoints.size());
     int first = rand() % n;
-    for (int i = 0; i <= setup.nNumComputerPlayers; i++) {
+    const int humans = setup.vHumans.empty() ? 1 : static_cast<int>(setup.vHumans.size());
+    for (int i = 0; i < humans + setup.nNumComputerPlayers; i++) {
         SPlanet planet;
         const SPoint& start = game->vStartPoints[(first + i) % n];
         planet.nX = start.nX;
         planet.nY = start.nY;
-        if (i == game->nLocalPlayer) {
-            planet.sName = setup.sPlayerName;
-            planet.nRace = setup.nPlayerRace;
-            planet.bAI = setup.bLocalIsAI;
+        if (IsHuman(setup, i, game->nLocalPlayer)) {
+            // Other humans draw nothing: a game of one human places its
+            // planets exactly as before there were networked games.
+            planet.sName = setup.vHumans.empty() ? setup.sPlayerName : setup.vHumans[i].sName;
+            planet.nRace = setup.vHumans.empty() ? setup.nPlayerRace : setup.vHumans[i].nRace;
+            planet.bAI = i == game->nLocalPlayer && setup.bLocalIsAI;
         } else {
             planet.sName = GetAIName();
             planet.nRace = rand() % 3;
@@ -53,7 +61,7 @@ static void PlacePlanets(SGameState* game, const SGameSetup& setup) {
 }
 
 bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
-    game->nLocalPlayer = g_nPlayerNumber;
+    game->nLocalPlayer = setup.nLocalPlayer >= 0 ? setup.nLocalPlayer : g_nPlayerNumber;
     ClearChat();
     // A restart must see a fresh roster, so the same names can come back.
     if (setup.nNumComputerPlayers > 0) InitAI();
@@ -98,11 +106,16 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
     // The planet array is never resized after this: the score table and the
     // action bundle keep pointers into it.
     if (setup.vPlanets.empty()) {
-        game->vPlanets.reserve(setup.nNumComputerPlayers + 1);
+        game->vPlanets.reserve(setup.nNumComputerPlayers + std::max<size_t>(1, setup.vHumans.size()));
         PlacePlanets(game, setup);
     } else {
         game->vPlanets.reserve(setup.vPlanets.size());
         PlaceRecordedPlanets(game, setup);
+    }
+    if (game->nLocalPlayer < 0 || game->nLocalPlayer >= static_cast<int>(game->vPlanets.size())) {
+        if (why) *why = "the local player has no planet";
+        TearDownGame(game);
+        return false;
     }
     game->nTurnsStarted = 0;
     game->nDecidedAtTurn = -1;

@@ -14,6 +14,8 @@
 #include "replay/turn_record.h"
 #include "shared/world.h"
 
+struct SNetSession;
+
 struct SGameSetup {
     std::string sMissionFile;
     // The mission's bytes when they come from a replay or a host; null to
@@ -26,6 +28,10 @@ struct SGameSetup {
     std::string sPlayerName = "Player";
     int nPlayerRace = 0;
     bool bLocalIsAI = false;  // autoplay: the local planet is played by the computer too
+    // A network game's humans in planet order, the host first (their names
+    // and races); empty for a game of one human (sPlayerName, nPlayerRace).
+    std::vector<SRecordedPlanet> vHumans;
+    int nLocalPlayer = -1;    // the local planet; -1 for g_nPlayerNumber
     unsigned nSeed = 0;       // the standard generator's seed at set-up
     int nScreenW = 800;       // for centring the first view
     int nScreenH = 600;
@@ -45,6 +51,9 @@ struct SGameState {
     // typed lines): the next record carries them.
     std::vector<std::string> vSaid;
     SReplayWriter* pRecorder = nullptr;  // gets every finished turn when set
+    // A network game's connections; null for a local game. Turns then come
+    // from the host, and only the host runs the computer players.
+    SNetSession* pNet = nullptr;
     int nDecidedAtTurn = -1;             // the turn in which the game was over, -1 while it goes on
     int nLocalPlayer = 0;
     PlanetVector vPlanets;

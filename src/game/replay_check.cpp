@@ -15,6 +15,7 @@ bool SetUpRecordedGame(SGameState* game, const SGameHeader& header, std::string*
     setup.vPlanets = header.vPlanets;
     setup.nNumComputerPlayers = static_cast<int>(header.vPlanets.size()) - 1;
     setup.nSeed = header.nSetupSeed;
+    setup.nLocalPlayer = header.nLocalPlayer;
     std::string reason;
     if (!SetUpGame(game, setup, &reason)) {
         if (why) *why = "the recorded mission cannot be played: " + reason;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/network.h"
 #include "app/settings.h"
 #include "front/menu.h"
 #include "front/sound.h"
@@ -22,7 +23,9 @@
 #include "replay/replay_folder.h"
 #include "replay/world_checksum.h"
 #include "gfx/page.h"
+#include "game/replay_check.h"
 #include "input/input_functions.h"
+#include "net/lockstep.h"
 
 namespace {
 
@@ -40,10 +43,11 @@ void RunFrames(SGameState& game) {
 
 // Every game in the window records itself into replays/; a game that
 // cannot be recorded is played all the same, and the chat says why.
-void StartRecording(SGameState* game, const SGameSetup& setup, SReplayWriter* writer) {
+void StartRecording(SGameState* game, const SGameHeader& header, const std::string& missionFile,
+                    SReplayWriter* writer) {
     std::string why;
-    const std::string path = NewReplayPath(REPLAY_FOLDER, setup.sMissionFile, std::time(nullptr));
-    if (writer->Open(path, MakeGameHeader(*game, setup), WorldChecksum(game->action), &why)) {
+    const std::string path = NewReplayPath(REPLAY_FOLDER, missionFile, std::time(nullptr));
+    if (writer->Open(path, header, WorldChecksum(game->action), &why)) {
         game->pRecorder = writer;
     } else {
         PutInChat(("This game is not recorded: " + why).c_str());
@@ -52,11 +56,86 @@ void StartRecording(SGameState* game, const SGameSetup& setup, SReplayWriter* wr
 
 void FinishRecording(SGameState* game, SReplayWriter* writer) {
     if (!writer->IsOpen()) return;
-    const char* how = g_bQuit ? "window closed" : (game->bRestart ? "restart" : "quit");
+    std::string how = g_bQuit ? "window closed" : (game->bRestart ? "restart" : "quit");
+    // A network game that ended by itself says how (out of step, host gone).
+    if (game->pNet && game->pNet->eEnd != NET_GOING) how = game->pNet->sEndMessage;
     std::string why;
     writer->Finish(MakeReplayEnding(*game, writer->TurnsWritten(), how), &why);
     game->pRecorder = nullptr;
     PruneReplays(REPLAY_FOLDER, REPLAYS_KEPT);
+}
+
+// Host: the game is set up here, with the lobby's humans on the first
+// planets, and each joiner gets its header. Joiner: the game is set up from
+// the header the host sent (the mission from memory).
+bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, SGameHeader* header,
+                  std::string* why) {
+    // Peers keep hearing from us while the galaxy is built.
+    NetKeepAliveDuring(net);
+    bool built = false;
+    if (net->eRole == NET_HOST) {
+        SGameSetup setup = local;
+        setup.nLocalPlayer = 0;
+        setup.vHumans = NetHumans(*net);
+        built = SetUpGame(game, setup, why);
+        if (built) *header = MakeGameHeader(*game, setup);
+        if (built && !NetStartGame(net, *header, why)) {
+            TearDownGame(game);
+            built = false;
+        }
+    } else {
+        g_nPlayerNumber = net->start.nLocalPlayer;
+        *header = net->start;
+        built = SetUpRecordedGame(game, net->start, why);
+        if (built) {
+            // The view starts on our own planet, as in a local game.
+            const SPlanet& own = game->vPlanets[game->nLocalPlayer];
+            game->nViewX = own.nX - local.nScreenW / 2;
+            game->nViewY = own.nY - local.nScreenH / 2;
+        }
+    }
+    NetKeepAliveDuring(nullptr);
+    return built;
+}
+
+int RunNetGame(SNetSession* net, const SGameSetup& setup) {
+    // A joiner plays by the host's settings; its own are kept for its next game.
+    const int gameType = g_nGameType;
+    const int maxPoints = g_nMaxPoints;
+    const float damage = g_fDamageMultiplier;
+    struct SRestore {
+        const int& type; const int& points; const float& dmg; bool joiner;
+        ~SRestore() {
+            if (!joiner) return;
+            g_nGameType = type;
+            g_nMaxPoints = points;
+            g_fDamageMultiplier = dmg;
+        }
+    } restore{gameType, maxPoints, damage, net->eRole == NET_JOIN};
+    std::unique_ptr<SGameState> game(new SGameState());
+    std::string why;
+    SGameHeader header;
+    if (!SetUpNetGame(game.get(), net, setup, &header, &why)) {
+        DestroyHost();
+        g_nPlayerNumber = 0;
+        ShowMessageUntilDismissed("This network game cannot be played:", why);
+        return 0;
+    }
+    game->pNet = net;
+    // Each peer keeps its own replay of the game, as a local game does.
+    SReplayWriter recorder;
+    StartRecording(game.get(), header, header.mission.sPath, &recorder);
+    NetGameBegins(net, game.get());
+    RunFrames(*game);
+    FinishRecording(game.get(), &recorder);
+    const ENetEnd end = net->eEnd;
+    const std::string message = net->sEndMessage;
+    TearDownGame(game.get());
+    // Leaving by any way (Quit, Esc, closing the window) tells the others.
+    DestroyHost();
+    g_nPlayerNumber = 0;
+    if (end != NET_GOING && end != NET_GAME_ENDED && !g_bQuit) ShowMessageUntilDismissed("The network game has ended:", message);
+    return 0;
 }
 
 }  // namespace
@@ -75,6 +154,7 @@ int RunGame(SMissionProfile* profile) {
     ShowPage();
     UpdateInput();
     LayOutGameButtons(setup.nScreenW, setup.nScreenH);
+    if (SNetSession* net = GetNetSession()) return RunNetGame(net, setup);
 
     // Four colour maps are a quarter of a megabyte: the state lives on the heap.
     std::unique_ptr<SGameState> game(new SGameState());
@@ -86,7 +166,7 @@ int RunGame(SMissionProfile* profile) {
         return 0;
     }
     SReplayWriter recorder;
-    StartRecording(game.get(), setup, &recorder);
+    StartRecording(game.get(), MakeGameHeader(*game, setup), setup.sMissionFile, &recorder);
     RunFrames(*game);
     FinishRecording(game.get(), &recorder);
     int restart = game->bRestart;

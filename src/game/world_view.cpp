@@ -135,7 +135,10 @@ void DrawPlanetNames(PlanetVector* planets, int localPlayer, int viewX, int view
         int sy = p.nY - viewY;
         char number[16];
         const char* label = nullptr;
-        if (std::abs(sx - mx) <= 9 && std::abs(sy - my) <= 9) {
+        // Other humans (a network game's) are known by their names; computer
+        // players by their numbers unless the pointer is on them.
+        const bool otherHuman = !p.bAI && static_cast<int>(i) != localPlayer;
+        if (otherHuman || (std::abs(sx - mx) <= 9 && std::abs(sy - my) <= 9)) {
             label = p.sName.c_str();
         } else if (static_cast<int>(i) != localPlayer) {
             std::snprintf(number, sizeof(number), "%d", static_cast<int>(i));

@@ -92,6 +92,10 @@ void ShowPage() {
     ++g_nShows;
 }
 
+static void (*g_pProgressHook)() = nullptr;
+
+void SetProgressHook(void (*hook)()) { g_pProgressHook = hook; }
+
 namespace {
 
 // The loading screen's parts: 20 rings and two lines of text, each drawn on
@@ -178,6 +182,7 @@ SProgressShown g_ProgressShown;
 }  // namespace
 
 void DrawProgress(float progress, const char* status, const char* headline) {
+    if (g_pProgressHook) g_pProgressHook();
     BITMAP* page = GetDrawPage();
     if (!page) return;
     const int filled = FilledRings(progress);

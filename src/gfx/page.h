@@ -39,6 +39,10 @@ int GetScreenH();
 // lines that differ are drawn again (on a kept copy of that picture): the
 // same picture for less drawing.
 void DrawProgress(float progress, const char* status, const char* headline);
+// Called with every step of a loading screen, so that work that must not
+// wait for a galaxy to be built (a network game's peers) is done meanwhile.
+// Null for none.
+void SetProgressHook(void (*hook)());
 
 void CreateSubSpaceMap(COLOR_MAP& map, float scale, int levels, int max);
 void CreateAdditionMap(COLOR_MAP& map, int max);

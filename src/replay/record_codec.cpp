@@ -151,6 +151,28 @@ bool DecodeHeader(SByteReader* in, SGameHeader* h, std::string* why) {
     return true;
 }
 
+void EncodeOrder(const SPlanetOrder& o, SByteWriter* out) {
+    out->U8(static_cast<uint32_t>(o.nState + 1));
+    out->I32(o.nTargetX);
+    out->I32(o.nTargetY);
+    out->F32(o.fOrderAngle);
+    out->F32(o.fOrderParam);
+    out->F32(o.fWavePower);
+    out->F32(o.fOrderCost);
+}
+
+SPlanetOrder DecodeOrder(SByteReader* in) {
+    SPlanetOrder o;
+    o.nState = static_cast<int>(in->U8()) - 1;
+    o.nTargetX = in->I32();
+    o.nTargetY = in->I32();
+    o.fOrderAngle = in->F32();
+    o.fOrderParam = in->F32();
+    o.fWavePower = in->F32();
+    o.fOrderCost = in->F32();
+    return o;
+}
+
 void EncodeTurn(const STurnRecord& r, SByteWriter* out) {
     out->U32(r.nTurn);
     out->U32(r.nAISeed);
@@ -158,15 +180,7 @@ void EncodeTurn(const STurnRecord& r, SByteWriter* out) {
     out->U8(static_cast<uint32_t>(r.nSequenceRow));
     out->I32(r.nSequenceStart);
     out->U8(static_cast<uint32_t>(r.vOrders.size()));
-    for (const SPlanetOrder& o : r.vOrders) {
-        out->U8(static_cast<uint32_t>(o.nState + 1));
-        out->I32(o.nTargetX);
-        out->I32(o.nTargetY);
-        out->F32(o.fOrderAngle);
-        out->F32(o.fOrderParam);
-        out->F32(o.fWavePower);
-        out->F32(o.fOrderCost);
-    }
+    for (const SPlanetOrder& o : r.vOrders) EncodeOrder(o, out);
     const size_t lines = r.vChat.size() < MAX_CHAT_LINES_PER_TURN ? r.vChat.size() : MAX_CHAT_LINES_PER_TURN;
     out->U8(static_cast<uint32_t>(lines));
     for (size_t i = 0; i < lines; i++) {
@@ -190,14 +204,7 @@ bool DecodeTurn(SByteReader* in, const std::vector<SRecordedPlanet>& planets, ST
         return Refuse(why, "orders for " + std::to_string(count) + " planets in a game of " +
                                std::to_string(planets.size()));
     for (size_t i = 0; i < count; i++) {
-        SPlanetOrder o;
-        o.nState = static_cast<int>(in->U8()) - 1;
-        o.nTargetX = in->I32();
-        o.nTargetY = in->I32();
-        o.fOrderAngle = in->F32();
-        o.fOrderParam = in->F32();
-        o.fWavePower = in->F32();
-        o.fOrderCost = in->F32();
+        SPlanetOrder o = DecodeOrder(in);
         if (!in->Ok()) return Refuse(why, "the turn's orders are cut short");
         if (const char* problem = OrderProblem(o, planets[i].nRace))
             return Refuse(why, "planet " + std::to_string(i) + " has an order no player could give: " + problem);

@@ -18,6 +18,11 @@ bool DecodeHeader(SByteReader* in, SGameHeader* header, std::string* why);
 // Only the settings and planets at its start, not the mission (for lists).
 bool DecodeHeaderPrefix(SByteReader* in, SGameHeader* header, std::string* why);
 
+// One planet's order, as turns and network orders carry it. The decoded
+// order is unchecked: OrderProblem says whether a setter could give it.
+void EncodeOrder(const SPlanetOrder& order, SByteWriter* out);
+SPlanetOrder DecodeOrder(SByteReader* in);
+
 void EncodeTurn(const STurnRecord& record, SByteWriter* out);
 // `planets` are the game's (their races decide what an order may hold).
 bool DecodeTurn(SByteReader* in, const std::vector<SRecordedPlanet>& planets, STurnRecord* record,

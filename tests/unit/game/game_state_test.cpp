@@ -1,8 +1,13 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "game/chat.h"
 #include "game/game_state.h"
+#include "input_script.h"
+#include "test_dirs.h"
 
 namespace {
 
@@ -103,3 +108,38 @@ TEST(GameState, ParticlesAgeAndVanish) {
 }
 
 }  // namespace
+
+// A network game's humans take the first planets in the lobby's order, with
+// their own names and races; the computer players follow.
+TEST(GameState, NetworkHumansHoldTheFirstPlanets) {
+    ScopedPage loadingScreen(800, 600);
+    InDataDir data;
+    SGameSetup setup;
+    setup.sMissionFile = "missions/four_hearths.mis";
+    setup.nNumComputerPlayers = 2;
+    setup.nSeed = 9;
+    setup.nLocalPlayer = 1;
+    setup.vHumans.resize(2);
+    setup.vHumans[0].sName = "Hana";
+    setup.vHumans[0].nRace = 2;
+    setup.vHumans[1].sName = "Jo";
+    setup.vHumans[1].nRace = 1;
+    std::unique_ptr<SGameState> game(new SGameState());
+    std::string why;
+    ASSERT_TRUE(SetUpGame(game.get(), setup, &why)) << why;
+    ASSERT_EQ(game->vPlanets.size(), 4u);
+    EXPECT_EQ(game->nLocalPlayer, 1);
+    const char* names[] = {"Hana", "Jo"};
+    const int races[] = {2, 1};
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(game->vPlanets[i].sName, names[i]);
+        EXPECT_EQ(game->vPlanets[i].nRace, races[i]);
+        EXPECT_FALSE(game->vPlanets[i].bAI);
+    }
+    EXPECT_TRUE(game->vPlanets[2].bAI && game->vPlanets[3].bAI);
+    // Four planets on four start points: nobody shares one.
+    for (int i = 0; i < 4; i++)
+        for (int j = i + 1; j < 4; j++)
+            EXPECT_FALSE(game->vPlanets[i].nX == game->vPlanets[j].nX && game->vPlanets[i].nY == game->vPlanets[j].nY);
+    TearDownGame(game.get());
+}

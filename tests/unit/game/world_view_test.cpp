@@ -49,6 +49,7 @@ struct PlanetsView : ::testing::Test {
         planets[0].nY = 300;
         planets[1].nX = 500;
         planets[1].nY = 300;
+        planets[1].bAI = true;
         g_nTime = 30;  // bright symbols
         input.Mouse(0, 0, 0);
         input.Frame();
@@ -107,6 +108,17 @@ TEST_F(PlanetsView, LabelsNumberOthersAndNameThePlanetUnderTheCursor) {
     clear_bitmap(expected);
     textout_centre_ex(expected, font, "Vega", 500, 300 - half + 22, COL_PLANET, -1);
     bool same = true;
+    for (int y = 0; y < 600 && same; y++)
+        for (int x = 0; x < 800 && same; x++) same = getpixel(screen.page, x, y) == getpixel(expected, x, y);
+    EXPECT_TRUE(same);
+
+    // Another human's planet (a network game) is named wherever the cursor is.
+    planets[1].bAI = false;
+    clear_bitmap(screen.page);
+    input.Mouse(0, 0, 0);
+    input.Frame();
+    DrawPlanetNames(&planets, 0, 0, 0);
+    same = true;
     for (int y = 0; y < 600 && same; y++)
         for (int x = 0; x < 800 && same; x++) same = getpixel(screen.page, x, y) == getpixel(expected, x, y);
     EXPECT_TRUE(same);
