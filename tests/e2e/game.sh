@@ -105,7 +105,7 @@ sleep 1
 check_screen back-in-menu 0 text "$(centred 400 "New Game")" 446 $BUTTON "New Game"
 close_window
 wait_exit 30
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC"
 
 # A duel to the end: two planets 12 pixels apart, every hit deadly.
 use_duel_mission
@@ -130,4 +130,4 @@ sleep 4
 check_screen restarted 0 text 2 588 $TEXT "Time: 000.00" text 120 588 $TEXT "Enemies: 1"
 close_window
 wait_exit 30
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC"

@@ -186,7 +186,7 @@ click "${BACK[@]}"
 check_screen back 1 "${TITLE[@]}"
 click_at "${QUIT[@]}"
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 
 note "settings.ini:"; cat "$GAME/settings.ini"
 expect_setting() { [ "$(settings_value "$1")" = "$2" ] || fail "settings.ini: $1 is '$(settings_value "$1")', expected '$2'"; }
@@ -210,6 +210,6 @@ check_screen restart-setup 1 "${SETUP[@]}"
 click "${BACK[@]}"
 click_at "${QUIT[@]}"
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 expect_setting name Nova
 expect_setting current_palette 1
