@@ -17,7 +17,11 @@ constexpr int MAX_SCORE_LIMIT = 1000000;
 constexpr float MAX_DAMAGE_MULTIPLIER = 100.0f;
 
 extern int g_nPlayerRace;           // 0..2
-extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS
+extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS: the player's choice
+
+// A new player starts against this many computer players (fewer on a
+// mission with fewer start points): with none, Start wins at once.
+constexpr int DEFAULT_COMPUTER_PLAYERS = 3;
 
 // Screen sizes the game asks the display for. Allegro's X11 driver sizes its
 // buffers in int arithmetic that overflows (and crashes) well before the
@@ -40,9 +44,9 @@ void LoadSettings(SVideoSettings* video);
 bool CheckScreenSize(const SVideoSettings& video, std::string* why);
 // Writes the settings the game keeps into the current configuration file.
 void SaveSettings();
-// The shutdown's write-back: rewrites `path` cleanly with the game's keys
-// only. The player's own video keys and palette list are carried over when
-// they are valid; anything else in the file (junk, unknown keys) is dropped.
-// The new file replaces the old one in one step; a settings.ini that exists
-// but cannot be read is left as it is.
+// The shutdown's write-back into `path`: the game's keys (these settings and
+// the palette's) change where they stand or are added, and every other line
+// of the file (the video keys, comments, keys and sections the game does not
+// know) stays as the player left it. The new text replaces the old file in
+// one step; a settings.ini that exists but cannot be read is left as it is.
 void WriteSettingsFile(const char* path);

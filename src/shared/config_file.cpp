@@ -49,9 +49,7 @@ bool CleanUtf8(std::string* text) {
     return clean;
 }
 
-// The whole file, or false when it cannot be read (missing, a folder, no
-// permission).
-static bool ReadWholeFile(const char* path, std::string* text) {
+bool ReadWholeFile(const char* path, std::string* text) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return false;
     char buffer[4096];

@@ -14,6 +14,10 @@
 // cannot be read is an empty configuration.
 void SelectConfigFile(const char* path);
 
+// The whole file as bytes; false when it cannot be read (missing, a
+// folder, no permission).
+bool ReadWholeFile(const char* path, std::string* text);
+
 // `text` with every byte that is not part of a well-formed UTF-8 sequence
 // replaced by '?'; true when nothing had to be replaced.
 bool CleanUtf8(std::string* text);
