@@ -143,6 +143,13 @@ static const SGalaxyEntry* SelectedEntry() {
     return &g_pGalEntries[static_cast<size_t>(g_nSelection)];
 }
 
+int ComputerPlayersToPlay() {
+    const SGalaxyEntry* entry = SelectedEntry();
+    if (!entry) return g_nNumComputerPlayers;
+    const int limit = entry->nMaxPlayers > 0 ? entry->nMaxPlayers - 1 : 0;
+    return g_nNumComputerPlayers < limit ? g_nNumComputerPlayers : limit;
+}
+
 void FixUpNumComputerPlayers() {
     if (g_nNumComputerPlayers < 0) g_nNumComputerPlayers = 0;
     // One start point stays for the human player. A mission without start
@@ -161,31 +168,35 @@ static int b_start() { Click(); return FLAG_SETUP_START; }
 static int b_back() { Click(); return FLAG_SETUP_BACK; }
 static int b_name() { Click(); return FLAG_SETUP_NAME; }
 
+// Browsing leaves the player's choice of computer players alone: a small
+// mission shows and plays fewer, and the choice comes back on a larger one.
 static int b_prev() {
     Click();
     if (g_nSelection > 0) g_nSelection--;
-    FixUpNumComputerPlayers();
     return 0;
 }
 
 static int b_next() {
     Click();
     if (g_nSelection + 1 < static_cast<int>(g_pGalEntries.size())) g_nSelection++;
-    FixUpNumComputerPlayers();
     return 0;
+}
+
+// "+" and "-" step from the number shown, which becomes the new choice.
+static void StepComputerPlayers(int step) {
+    g_nNumComputerPlayers = ComputerPlayersToPlay() + step;
+    FixUpNumComputerPlayers();
 }
 
 static int b_inc_num() {
     Click();
-    g_nNumComputerPlayers++;
-    FixUpNumComputerPlayers();
+    StepComputerPlayers(1);
     return 0;
 }
 
 static int b_dec_num() {
     Click();
-    g_nNumComputerPlayers--;
-    FixUpNumComputerPlayers();
+    StepComputerPlayers(-1);
     return 0;
 }
 
@@ -312,7 +323,7 @@ static void DrawSetupExtras() {
     } else {
         textout_centre_ex(page, font, MENU_NO_MISSIONS, cx, 110, MENU_WARNING_COLOUR, -1);
     }
-    textprintf_ex(page, font, 50, 421, MENU_TEXT_COLOUR, -1, "Computer Players: %d", g_nNumComputerPlayers);
+    textprintf_ex(page, font, 50, 421, MENU_TEXT_COLOUR, -1, "Computer Players: %d", ComputerPlayersToPlay());
     textprintf_ex(page, font, 50, 481, MENU_TEXT_COLOUR, -1, "Max Score: %d", g_nMaxPoints);
 }
 
@@ -341,6 +352,12 @@ static void StartGame(SMenuState* state) {
     state->bDone = true;
 }
 
+static bool IsBlankText(const char* text) {
+    for (; *text; text++)
+        if (*text != ' ') return false;
+    return true;
+}
+
 static void StartEditing(SMenuState* state) {
     state->bEditing = true;
     ClearTypedKeys();
@@ -362,7 +379,8 @@ static void HandleSetupKeys(SMenuState* state) {
     if (result == 0) return;
     state->bEditing = false;
     Click();
-    if (result == 1) {
+    // A name confirmed empty or blank would be lost at exit: the old one stays.
+    if (result == 1 && !IsBlankText(GetEditBoxString())) {
         SetPlayerName(GetEditBoxString());
         BuildNameLabel(state);
     }
@@ -435,7 +453,7 @@ void EndMenu(const SMenuState*, SMissionProfile* profile) {
     screen1[SETUP_GAME_TYPE].pText = nullptr;
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) profile->sMissionFile = entry->sFile;
-    profile->nNumComputerPlayers = g_nNumComputerPlayers;
+    profile->nNumComputerPlayers = ComputerPlayersToPlay();
 }
 
 int DoMenu(SMissionProfile* profile) {

@@ -23,7 +23,12 @@ void DeInitMenu();
 int AddGalEntry(const char* file, int attributes, void* param);
 int DoMenu(SMissionProfile* profile);
 void DrawGalalaxySelector(int selection);
+// Brings the player's choice of computer players into 0 .. the selected
+// mission's start points less one (and the game's cap).
 void FixUpNumComputerPlayers();
+// How many computer players will play the selected mission: the choice, at
+// most its start points less one. Shown on the set-up screen.
+int ComputerPlayersToPlay();
 
 // The player's name, kept by the menu and saved with the settings.
 void SetPlayerName(const char* name);

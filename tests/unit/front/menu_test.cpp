@@ -277,8 +277,8 @@ TEST_F(MenuTest, ComputerPlayersStayBelowTheMissionsStartPoints) {
     SelectMission("Four");
     g_nNumComputerPlayers = 9;  // as settings.ini may hold it
     Frame();
-    EXPECT_EQ(g_nNumComputerPlayers, 9) << "shown and used unchanged until the player changes something";
-    EXPECT_TRUE(HasText("Computer Players: 9", 50, 421, 100));
+    EXPECT_EQ(ComputerPlayersToPlay(), 3) << "the number that will play is shown";
+    EXPECT_TRUE(HasText("Computer Players: 3", 50, 421, 100));
     ClickMoreBots();
     EXPECT_EQ(g_nNumComputerPlayers, 3);
     ClickFewerBots();
@@ -288,10 +288,40 @@ TEST_F(MenuTest, ComputerPlayersStayBelowTheMissionsStartPoints) {
     EXPECT_EQ(g_nNumComputerPlayers, 3);
     EXPECT_TRUE(HasText("Computer Players: 3", 50, 421, 100));
     SelectMission("Two");
-    EXPECT_EQ(g_nNumComputerPlayers, 1);
+    EXPECT_EQ(ComputerPlayersToPlay(), 1);
+    EXPECT_TRUE(HasText("Computer Players: 1", 50, 421, 100));
     for (int i = 0; i < 3; i++) ClickFewerBots();
     EXPECT_EQ(g_nNumComputerPlayers, 0);
     EXPECT_TRUE(HasText("Computer Players: 0", 50, 421, 100));
+}
+
+// Passing a small mission on the way to a large one keeps the choice: three
+// computer players chosen, a two-point mission passed, a six-point one
+// plays three.
+TEST_F(MenuTest, TheChosenNumberSurvivesBrowsing) {
+    StartMenu({{"a.mis", "A", 4}, {"b.mis", "B", 2}, {"c.mis", "C", 6}});
+    ClickNewGame();
+    SelectMission("A");
+    g_nNumComputerPlayers = 0;
+    for (int i = 0; i < 3; i++) ClickMoreBots();
+    SelectMission("B");
+    EXPECT_TRUE(HasText("Computer Players: 1", 50, 421, 100));
+    SelectMission("C");
+    EXPECT_EQ(g_nNumComputerPlayers, 3);
+    EXPECT_TRUE(HasText("Computer Players: 3", 50, 421, 100));
+    Key(KEY_ENTER);
+    SMissionProfile profile;
+    EndMenu(&m_state, &profile);
+    EXPECT_EQ(profile.nNumComputerPlayers, 3);
+
+    // What starts is what was shown.
+    BeginMenu(&m_state);
+    ClickNewGame();
+    SelectMission("B");
+    Key(KEY_ENTER);
+    EndMenu(&m_state, &profile);
+    EXPECT_EQ(profile.nNumComputerPlayers, 1);
+    EXPECT_EQ(g_nNumComputerPlayers, 3) << "and the choice is what settings.ini keeps";
 }
 
 TEST_F(MenuTest, ComputerPlayersNeverExceedTheGamesCap) {
@@ -381,6 +411,18 @@ TEST_F(MenuTest, NameIsEditedInACentredBoxWhileTheCursorHides) {
     EXPECT_FALSE(m_state.bEditing);
     EXPECT_STREQ(GetPlayerName(), "PlayeZed");
     EXPECT_TRUE(HasText("Name:PlayeZed", W() / 2 - 200 - 52, H() - 24, 100));
+
+    // A name confirmed empty or blank keeps the old one.
+    for (const char* typed : {"", "   "}) {
+        ClickName();
+        for (int i = 0; i < 8; i++) Frame({{KEY_BACKSPACE}, 0, 5, 5}), Frame({{}, 0, 5, 5});
+        Type(typed);
+        for (int i = 0; i < 4; i++) Frame({{}, 0, 5, 5});
+        Key(KEY_ENTER);
+        EXPECT_FALSE(m_state.bEditing);
+        EXPECT_STREQ(GetPlayerName(), "PlayeZed") << "after '" << typed << "'";
+        EXPECT_TRUE(HasText("Name:PlayeZed", W() / 2 - 200 - 52, H() - 24, 100));
+    }
 
     // Characters typed before the box opened are not taken into it.
     Type("junk");
