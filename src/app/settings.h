@@ -26,8 +26,10 @@ constexpr int DEFAULT_COMPUTER_PLAYERS = 3;
 // Screen sizes the game asks the display for. Allegro's X11 driver sizes its
 // buffers in int arithmetic that overflows (and crashes) well before the
 // display would refuse a window; no real display is beyond 8192 either way.
-constexpr int MIN_SCREEN_W = 320;
-constexpr int MIN_SCREEN_H = 200;
+// Below 640 by 480 the menu, the control panel and the help have no room
+// to show every control apart.
+constexpr int MIN_SCREEN_W = 640;
+constexpr int MIN_SCREEN_H = 480;
 constexpr int MAX_SCREEN_SIDE = 8192;
 
 struct SVideoSettings {

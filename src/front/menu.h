@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+struct SButton;
 struct SMissionProfile;
 
 struct SGalaxyEntry {
@@ -58,6 +59,9 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile);
 const std::vector<SGalaxyEntry>& GetGalEntries();
 int GetMenuSelection();
 int GetMenuScreen();  // 0 title, 1 set-up
+// The button table of a screen (0 title, 1 set-up) as laid out for the
+// screen's size, up to its terminating entry.
+const SButton* GetMenuButtons(int screen);
 
 // Texts the screens show.
 extern const char* const MENU_CREDIT_LEFT;

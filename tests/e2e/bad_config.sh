@@ -55,7 +55,7 @@ for size in "-800 -600" "100000 100000" "0 0"; do
   printf 'xres = %s\nyres = %s\nname = Keeper\n' "$1" "$2" >"$GAME/settings.ini"
   run_row "settings-size-$1x$2"
   expect_refusal "Unable to set any graphic mode" \
-    "settings.ini asks for a screen of $1 by $2 (xres, yres); it must be 320 to 8192 wide and 200 to 8192 high"
+    "settings.ini asks for a screen of $1 by $2 (xres, yres); it must be 640 to 8192 wide and 480 to 8192 high"
 done
 
 # A settings.ini that cannot be read is no failure, and stays as it was.

@@ -98,8 +98,8 @@ TEST(Settings, ScreenSizeIsCheckedBeforeTheModeIsSet) {
         int w, h;
         bool ok;
     } cases[] = {
-        {800, 600, true},     {320, 200, true},    {8192, 8192, true},  {1366, 768, true},
-        {319, 600, false},    {800, 199, false},   {0, 0, false},       {-800, -600, false},
+        {800, 600, true},     {640, 480, true},    {8192, 8192, true},  {1366, 768, true},
+        {639, 600, false},    {800, 479, false},   {320, 200, false},   {0, 0, false},  {-800, -600, false},
         {8193, 600, false},   {800, 100000, false}, {32000, 32000, false},
     };
     for (const Case& c : cases) {
