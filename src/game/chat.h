@@ -17,4 +17,7 @@ void PutInChat(const char* text);
 void ClearChat();
 void DrawChat(int lines, int scroll);
 void DrawScores(PlanetVector* planets, int highlight);
+// The same, moved up so that the table ends at or above `maxBottom` (where
+// something below it must stay readable), as far as the screen allows.
+void DrawScores(PlanetVector* planets, int highlight, int maxBottom);
 int score_compare(const void* a, const void* b);

@@ -11,9 +11,14 @@
 #include "app/app_state.h"
 #include "front/sound.h"
 #include "front/widgets.h"
+#include "game/auto_end.h"
 #include "game/chat.h"
+#include "game/damage_marks.h"
+#include "game/minimap.h"
 #include "game/order_input.h"
+#include "game/order_notes.h"
 #include "game/panel.h"
+#include "game/player_aids.h"
 #include "game/world_view.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
@@ -100,6 +105,40 @@ void HandleGameKeys(SGameState& game) {
     }
 }
 
+// The aids' keys: M the minimap, Home the view on the local planet, A
+// auto-end.
+void HandleAidKeys(SGameState& game) {
+    if (IsKeyJustPressed(KEY_M)) game.aids.bMinimap = !game.aids.bMinimap;
+    if (IsKeyJustPressed(KEY_HOME)) {
+        const SPlanet& local = game.vPlanets[game.nLocalPlayer];
+        game.nViewX = local.nX - GetScreenW() / 2;
+        game.nViewY = local.nY - GetScreenH() / 2;
+    }
+    if (IsKeyJustPressed(KEY_A)) ToggleAutoEnd(&game);
+}
+
+// Any key but auto-end's own went down this frame: the player is back.
+bool AnyOtherKeyPressed() {
+    for (int k = 1; k < INPUT_NUM_KEYS; k++)
+        if (k != KEY_A && IsKeyJustPressed(k)) return true;
+    return false;
+}
+
+// A move order's path cut short by energy is told once, as the left button
+// that gave it comes up.
+void NoteMoveOrder(SGameState& game) {
+    int askedX = 0, askedY = 0, mx = 0, my = 0;
+    GetAskedMove(&askedX, &askedY);
+    GetMousePos(&mx, &my);
+    if (IsMKeyDown(0) && askedX == mx + game.nViewX && askedY == my + game.nViewY) game.aids.bMoveAsked = true;
+    if (IsMKeyJustReleased(0) && game.aids.bMoveAsked) {
+        game.aids.bMoveAsked = false;
+        NoteShortMove(game.vPlanets[game.nLocalPlayer], askedX, askedY);
+    }
+}
+
+bool MinimapShown(const SGameState& game) { return PlayerAidsOn() && game.aids.bMinimap && !IsKeyDown(KEY_F1); }
+
 void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
     if (game.nViewMode == 1) {
         blit(game.pSubspace, page, game.nViewX, game.nViewY, 0, 0, W, H);
@@ -112,12 +151,14 @@ void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
     }
 }
 
+constexpr int END_PANEL_TOP = 15;  // above the screen's middle
+
 void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
     int cx = W / 2;
     int cy = H / 2;
     int t = text_height(font) / 2;
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(page, cx - 170, cy - 15, cx + 170, cy + 40, COL_PANEL);
+    rectfill(page, cx - 170, cy - END_PANEL_TOP, cx + 170, cy + 40, COL_PANEL);
     solid_mode();
     const char* verdict = LocalPlayerWon(game) ? "You Have Won!" : "You Have Lost...";
     textout_centre_ex(page, font, verdict, cx, cy - t, COL_TEXT, -1);
@@ -126,7 +167,10 @@ void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
 
 // Applies the in-game buttons clicked this frame; false when Quit was clicked.
 bool ApplyButtons(SGameState& game, int flags) {
-    if (game.bActionPhase) return true;
+    if (game.bActionPhase) {
+        if (PlayerAidsOn() && flags != 1) NoteButtonsWait();
+        return true;
+    }
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];
     if (flags & FLAG_GENERATOR) SetGeneratorState(local);
     if (flags & FLAG_SHIELD) SetShieldState(local);
@@ -163,11 +207,18 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
     color_map = &game.additionMap;
     DrawParticles(&game.lParticles, game.nViewX, game.nViewY);
     color_map = &game.subtractionMap;
+    const bool aids = PlayerAidsOn();
+    if (aids) {
+        DrawShieldBars(game.vPlanets, game.nViewX, game.nViewY);
+        DrawDamageNumbers(game.aids, game.vPlanets, game.nViewX, game.nViewY);
+        if (!IsKeyDown(KEY_F1)) DrawEdgeMarkers(game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY, W, H);
+    }
 
     if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
+    if (MinimapShown(game)) DrawMinimap(game, W, H);
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];
     if (!game.bGameOver) {
-        DrawGUI(local, game.nGameTime, enemies);
+        DrawGUI(local, game.nGameTime, enemies, aids && game.aids.bAutoEnd);
         int flags = DoButtons(g_GameButtons);
         if (!ApplyButtons(game, flags)) return FRAME_LEAVE;
     }
@@ -182,10 +233,18 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
             game.bRestart = 1;
             return FRAME_LEAVE;
         }
-        DrawEndPanel(game, page, W, H);
     }
     if (IsKeyDown(KEY_F1) && !game.bGameOver) DrawHelp(local, game.nViewX, game.nViewY);
-    if (IsKeyDown(KEY_F10)) DrawScores(&game.vPlanets, game.nLocalPlayer);
+    // On the end screen the score table stands above the end panel, which
+    // comes last: held F10 never hides the verdict.
+    if (IsKeyDown(KEY_F10)) {
+        if (game.bGameOver) {
+            DrawScores(&game.vPlanets, game.nLocalPlayer, H / 2 - END_PANEL_TOP - 5);
+        } else {
+            DrawScores(&game.vPlanets, game.nLocalPlayer);
+        }
+    }
+    if (game.bGameOver) DrawEndPanel(game, page, W, H);
     return FRAME_CONTINUE;
 }
 
@@ -193,12 +252,30 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
 
 EFrameResult GameFrame(SGameState& game) {
     srand(static_cast<unsigned>(g_nTime.load()));
-    if (!game.bTyping) HandleGameKeys(game);
-    ClampView(&game, GetScreenW(), GetScreenH());
+    const bool aids = PlayerAidsOn();
+    const int W = GetScreenW();
+    const int H = GetScreenH();
+    bool keyPressed = false;
+    if (!game.bTyping) {
+        keyPressed = aids && AnyOtherKeyPressed();
+        HandleGameKeys(game);
+        if (aids) HandleAidKeys(game);
+        int mx = 0, my = 0;
+        GetMousePos(&mx, &my);
+        if (MinimapShown(game) && IsMKeyDown(0)) MinimapView(mx, my, W, H, &game.nViewX, &game.nViewY);
+    }
+    ClampView(&game, W, H);
+    SPlanet& local = game.vPlanets[game.nLocalPlayer];
     if (game.bActionPhase) {
+        const bool builds = aids && turn == 50;
+        if (builds) NoteBuildsBefore(&game.aids, local);
         StepActionPhase(&game);
+        if (builds) NoteBuildsAfter(game.aids, local);
     } else if (!game.bGameOver && !game.bTyping) {
+        const SBox map = MinimapShown(game) ? MinimapBox(W) : SBox{0, 0, -1, -1};
+        SetNoMoveArea(map.x1, map.y1, map.x2, map.y2);
         HandlePlanetInput(game.pSubspace, &game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
+        if (aids) NoteMoveOrder(game);
     }
     if (game.vPlanets[game.nLocalPlayer].bDead) game.bGameOver = true;
     if (game.bGameOver && !game.bEndSoundPlayed) {
@@ -206,8 +283,13 @@ EFrameResult GameFrame(SGameState& game) {
         game.bEndSoundPlayed = true;
     }
     int living = CountLivingPlanets(game);
-    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game);
+    if (aids) RunAutoEnd(&game, keyPressed);
+    if (!game.bActionPhase && AllLivingReady(game)) {
+        if (aids) NoteActionStart(local);
+        StartActionPhase(&game);
+    }
     if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
+    if (aids) TrackDamage(&game.aids, game.vPlanets);
     if (DrawFrame(game, living - 1) == FRAME_LEAVE) return FRAME_LEAVE;
     AgeParticles(&game);
     return FRAME_CONTINUE;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/aids_state.h"
 #include "shared/world.h"
 
 struct SGameSetup {
@@ -49,6 +50,7 @@ struct SGameState {
     bool bTyping = false;
     int nChatScroll = 0;
     int nChatLines[4] = {10, 5, 2, 0};
+    SAidsState aids;  // the aids for the player (a window's game only)
 };
 
 // Builds a game: mission, planets, colour maps, brushes, the action bundle.
