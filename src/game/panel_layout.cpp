@@ -181,13 +181,19 @@ constexpr int LABEL_HEIGHT = 15;
 constexpr int LABEL_STEP = 30;  // the design's labels stand 30 pixels apart
 constexpr int FIRST_STEP = 40;  // the design's highest labels
 
+// Two labels side by side keep this much room between them, or they read
+// as one line (the design's keep far more).
+constexpr int LABEL_ROOM = 6;
+
+SBox Widened(const SBox& b) { return {b.x1 - LABEL_ROOM, b.y1, b.x2 + LABEL_ROOM, b.y2}; }
+
 struct SPlaced {
     std::vector<SBox> boxes;
     std::vector<SBox> pointers;
 
     bool Free(const SBox& box, const SBox* pointer) const {
         for (const SBox& b : boxes)
-            if (BoxesMeet(b, box) || (pointer && BoxesMeet(b, *pointer))) return false;
+            if (BoxesMeet(Widened(b), box) || (pointer && BoxesMeet(b, *pointer))) return false;
         for (const SBox& p : pointers)
             if (BoxesMeet(p, box)) return false;
         return true;
@@ -233,7 +239,7 @@ static bool Fits(const SHelpLabel& label, const SPanelLayout& panel, const SPlac
     if (!inside) return false;
     if (strict) return placed.Free(label.box, label.bPointer ? &pointer : nullptr);
     for (const SBox& b : placed.boxes)
-        if (BoxesMeet(b, label.box)) return false;
+        if (BoxesMeet(Widened(b), label.box)) return false;
     return true;
 }
 

@@ -31,7 +31,9 @@ pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 make_game_copy
 use_palettes
-printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\n' >>"$GAME/settings.ini"
+# The design's picture: the aids for the player are off (tests/e2e/newcomer.sh
+# plays with them).
+printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\nplayer_aids = 0\n' >>"$GAME/settings.ini"
 
 start_in_game
 check_screen game-start 0 \

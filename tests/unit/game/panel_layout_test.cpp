@@ -150,7 +150,9 @@ TEST(PanelLayout, NothingOverlapsAtAnySizeWithAnyNumbers) {
                 for (size_t j = 0; j < labels.size(); j++) {
                     if (j == i) continue;
                     if (j < i) {
-                        EXPECT_FALSE(BoxesMeet(l.box, labels[j].box)) << "meets " << labels[j].pText;
+                        // Apart, with room to read them as two.
+                        const SBox wide = {labels[j].box.x1 - 6, labels[j].box.y1, labels[j].box.x2 + 6, labels[j].box.y2};
+                        EXPECT_FALSE(BoxesMeet(l.box, wide)) << "meets " << labels[j].pText;
                     }
                     if (labels[j].bPointer && roomy) {
                         const SBox pointer = {labels[j].nPointerX, labels[j].nPointerY1, labels[j].nPointerX,
