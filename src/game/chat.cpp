@@ -38,6 +38,22 @@ void DrawChat(int lines, int scroll) {
     }
 }
 
+void GetChatArea(int lines, int scroll, int area[4]) {
+    int n = static_cast<int>(g_sChatBuffer.size());
+    int newest = std::min(n - scroll - 1, n - 1);
+    int oldest = std::max(0, n - lines - scroll);
+    int t = text_height(font) / 2;
+    int y = GetScreenH() - 50 + t;
+    area[0] = 10;
+    area[1] = y - 15 * (newest - oldest);
+    area[2] = 9;
+    area[3] = y + text_height(font) - 1;
+    for (int line = newest; line >= oldest; line--) {
+        const char* text = (scroll != 0 && line == newest) ? "V V V" : g_sChatBuffer[line].c_str();
+        area[2] = std::max(area[2], 10 + text_length(font, text) - 1);
+    }
+}
+
 // Destroyed planets sink below every living one.
 static long long ScoreKey(const SScore* entry) {
     return static_cast<long long>(entry->pPlanet->nScore) - (entry->pPlanet->bDead ? 100000 : 0);

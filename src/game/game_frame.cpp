@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "front/sound.h"
@@ -211,7 +212,13 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
     if (aids) {
         DrawShieldBars(game.vPlanets, game.nViewX, game.nViewY);
         DrawDamageNumbers(game.aids, game.vPlanets, game.nViewX, game.nViewY);
-        if (!IsKeyDown(KEY_F1)) DrawEdgeMarkers(game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY, W, H);
+        if (!IsKeyDown(KEY_F1)) {
+            int chat[4];
+            GetChatArea(game.nChatLines[g_nChatSize], game.nChatScroll, chat);
+            std::vector<SBox> avoid = {{chat[0], chat[1], chat[2], chat[3]}};
+            if (MinimapShown(game)) avoid.push_back(MinimapBox(W));
+            DrawEdgeMarkers(game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY, W, H, avoid);
+        }
     }
 
     if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);

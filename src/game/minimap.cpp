@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "gfx/page.h"
 
@@ -61,7 +63,27 @@ bool MinimapView(int mx, int my, int W, int H, int* viewX, int* viewY) {
     return true;
 }
 
-void DrawEdgeMarkers(const PlanetVector& planets, int localPlayer, int viewX, int viewY, int W, int H) {
+// Where the ray from (cx, cy) along (dx, dy) enters the box grown by
+// `margin`, as a multiple of (dx, dy); a huge value when it never does.
+static double EntersBox(double cx, double cy, double dx, double dy, const SBox& b, double margin) {
+    double tNear = 0.0, tFar = 1e9;
+    const double lo[2] = {b.x1 - margin, b.y1 - margin}, hi[2] = {b.x2 + margin, b.y2 + margin};
+    const double o[2] = {cx, cy}, d[2] = {dx, dy};
+    for (int k = 0; k < 2; k++) {
+        if (d[k] == 0.0) {
+            if (o[k] < lo[k] || o[k] > hi[k]) return 1e9;
+            continue;
+        }
+        double t1 = (lo[k] - o[k]) / d[k], t2 = (hi[k] - o[k]) / d[k];
+        if (t1 > t2) std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+    }
+    return tNear <= tFar ? tNear : 1e9;
+}
+
+void DrawEdgeMarkers(const PlanetVector& planets, int localPlayer, int viewX, int viewY, int W, int H,
+                     const std::vector<SBox>& avoid) {
     BITMAP* page = GetDrawPage();
     const double cx = W / 2.0;
     const double cy = H / 2.0;
@@ -83,6 +105,11 @@ void DrawEdgeMarkers(const PlanetVector& planets, int localPlayer, int viewX, in
         if (dx < 0) t = std::min(t, (left - cx) / dx);
         if (dy > 0) t = std::min(t, (bottom - cy) / dy);
         if (dy < 0) t = std::min(t, (top - cy) / dy);
+        for (const SBox& b : avoid) {
+            if (b.x2 < b.x1) continue;
+            const double enter = EntersBox(cx, cy, dx, dy, b, MARKER_SIZE * 2);
+            if (enter < t) t = enter;
+        }
         const double len = std::hypot(dx, dy);
         if (len <= 0.0 || t >= 1e9) continue;
         const double ux = dx / len, uy = dy / len;

@@ -19,5 +19,8 @@ void DrawMinimap(const SGameState& game, int W, int H);
 bool MinimapView(int mx, int my, int W, int H, int* viewX, int* viewY);
 
 // Markers for the living planets outside the view, inside the band between
-// the bars; the local planet's in the player's own colour.
-void DrawEdgeMarkers(const PlanetVector& planets, int localPlayer, int viewX, int viewY, int W, int H);
+// the bars; the local planet's in the player's own colour. A marker whose
+// place lies in one of the `avoid` boxes (the chat's text, the minimap)
+// stands short of it, on its way from the middle of the screen.
+void DrawEdgeMarkers(const PlanetVector& planets, int localPlayer, int viewX, int viewY, int W, int H,
+                     const std::vector<SBox>& avoid);

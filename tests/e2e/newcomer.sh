@@ -13,6 +13,14 @@ TEXT=110      # control panel, help, chat, end panel
 BUTTON=100    # button and menu labels
 GUIDE=112     # the controls column's keys, the full part of a shield bar
 
+# A fresh game folder with the shipped palettes and these lines added to
+# settings.ini.
+new_game_folder() {
+  make_game_copy
+  use_palettes
+  printf '%s\n' "$@" >>"$GAME/settings.ini"
+}
+
 # Checks the current screen in palette 0.
 expect() { check_screen "$@"; }
 
@@ -60,13 +68,8 @@ check_menu_screens() {
 # The duel's wave, opened almost all the way round the planet at the middle
 # of a W x H screen, and the turn ended; waits for the end panel.
 duel_to_the_end() {
-  local w=$1 h=$2 cx=$(($1 / 2)) cy=$(($2 / 2)) i shot
-  xdotool mousemove --window "$WINDOW_ID" $((cx + 100)) "$cy"; sleep 0.1
-  xdotool mousedown 3; sleep 0.1
-  xdotool mousemove --window "$WINDOW_ID" $((cx - 100)) $((cy + 6)); sleep 0.2
-  xdotool mouseup 3; sleep 0.2
-  park_mouse
-  hold_key Tab
+  local cx=$(($1 / 2)) cy=$(($2 / 2)) i shot
+  fire_round_wave "$cx" "$cy"
   for i in $(seq 40); do
     shot=$(screenshot end)
     if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" \
@@ -79,10 +82,8 @@ duel_to_the_end() {
 }
 
 # ------------------------------------------------------------ 640 by 480
-make_game_copy
-use_palettes
+new_game_folder "xres = 640" "yres = 480" "name = Newbie" "damage_x = 100"
 use_duel_mission
-printf 'xres = 640\nyres = 480\nname = Newbie\ndamage_x = 100\n' >>"$GAME/settings.ini"
 start_at 640 480
 check_menu_screens 640 480 640
 
@@ -133,10 +134,8 @@ note "640x480: title, set-up, a duel to its end, menu, Quit: exit 0"
 for size in "800 600" "1024 768"; do
   set -- $size
   w=$1 h=$2
-  make_game_copy
-  use_palettes
+  new_game_folder "xres = $w" "yres = $h" "name = Newbie"
   use_duel_mission
-  printf 'xres = %s\nyres = %s\nname = Newbie\n' "$w" "$h" >>"$GAME/settings.ini"
   start_at "$w" "$h"
   check_menu_screens "$w" "$h" "$w"
   hold_key Return
@@ -167,9 +166,7 @@ done
 # ------------------------------------------------------------ the aids
 # A real mission with three computer players, the view on the local planet
 # at the middle of an 800 by 600 screen.
-make_game_copy
-use_palettes
-printf 'name = Newbie\nbots = 3\n' >>"$GAME/settings.ini"
+new_game_folder "name = Newbie" "bots = 3"
 start_in_game
 PARK_X=790; PARK_Y=300; park_mouse
 # The minimap in the top right corner, the shield bar under the planet
@@ -209,29 +206,21 @@ wait_exit 30
 
 # Auto-end: a computer player far away, so that nothing comes near in the
 # first turns. A: the mark on End Turn, and the clock moves on without Tab.
-make_game_copy
-use_palettes
-rm -f "$GAME"/missions/*.mis
-cat >"$GAME/missions/far.mis" <<'MIS'
-name = Far
-space_file = open_field_space.png
-subspace_file = open_field_subspace.png
-start0 = 1000 1000
-start1 = 1900 1900
-MIS
-printf 'name = Newbie\nbots = 1\n' >>"$GAME/settings.ini"
+new_game_folder "name = Newbie" "bots = 1"
+use_only_mission Far "1000 1000" "1900 1900"
 start_in_game
 PARK_X=790; PARK_Y=300; park_mouse
 hold_key a
 expect aid-auto-end 0 text 304 581 $TEXT "Auto"
+# The clock in whole seconds: "Time: 002." once two turns have passed.
 for _ in $(seq 40); do
   shot=$(screenshot aid-auto-end-turns)
-  if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" text 2 588 $TEXT "Time: 002.00" >/dev/null; then
+  if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" text 2 588 $TEXT "Time: 002." >/dev/null; then
     break
   fi
   sleep 0.5
 done
-expect aid-auto-end-turns 0 text 2 588 $TEXT "Time: 002.00" text 304 581 $TEXT "Auto"
+expect aid-auto-end-turns 0 text 2 588 $TEXT "Time: 002." text 304 581 $TEXT "Auto"
 note "auto-end: two turns ended by themselves"
 hold_key Right   # any key: the player is back
 expect aid-auto-end-off 0 notext 304 581 $TEXT "Auto"
@@ -240,17 +229,11 @@ wait_exit 30
 [ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 
 # Damage numbers: a duel at ordinary damage, the neighbour hit by the wave.
-make_game_copy
-use_palettes
+new_game_folder "name = Newbie" "bots = 1"
 use_duel_mission
-printf 'name = Newbie\nbots = 1\n' >>"$GAME/settings.ini"
 start_in_game
-xdotool mousemove --window "$WINDOW_ID" 500 300; sleep 0.1
-xdotool mousedown 3; sleep 0.1
-xdotool mousemove --window "$WINDOW_ID" 300 306; sleep 0.2
-xdotool mouseup 3; sleep 0.2
-PARK_X=790; PARK_Y=300; park_mouse
-hold_key Tab
+PARK_X=790; PARK_Y=300
+fire_round_wave 400 300
 for i in $(seq 8); do screenshot "aid-damage-number-$i" >/dev/null; sleep 0.15; done
 note "damage numbers: see aid-damage-number-*.png"
 close_window

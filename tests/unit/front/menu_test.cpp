@@ -30,6 +30,10 @@ struct SMissionSpec {
     std::string subspace = "grey.bmp";
 };
 
+struct SSize {
+    int w, h;
+};
+
 // A game folder in a temporary directory with the given missions, scanned
 // by InitMenu; the page, the fake datafile and the settings around it.
 class MenuTest : public PageTest {
@@ -90,6 +94,14 @@ protected:
         InitMenu();
         ASSERT_EQ(chdir(old), 0);
         BeginMenu(&m_state);
+    }
+
+    // The menu anew on a page of the given size.
+    void StartMenuAt(const SSize& size, const std::vector<SMissionSpec>& missions) {
+        UsePage(size.w, size.h);
+        DeInitMenu();
+        std::filesystem::remove_all(m_dir + "/missions");
+        StartMenu(missions);
     }
 
     int IndexOf(const std::string& name) const {
@@ -155,15 +167,9 @@ protected:
 const std::vector<SMissionSpec> kTwoMissions = {{"four.mis", "Four", 4}, {"two.mis", "Two", 2}};
 
 TEST_F(MenuTest, ScreensAreLaidOutForTheScreenSize) {
-    struct Size {
-        int w, h;
-    } sizes[] = {{800, 600}, {1024, 768}, {1281, 1025}};
-    for (const Size& s : sizes) {
+    for (const SSize& s : {SSize{800, 600}, SSize{1024, 768}, SSize{1281, 1025}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-        UsePage(s.w, s.h);
-        DeInitMenu();
-        std::filesystem::remove_all(m_dir + "/missions");
-        StartMenu({{"four.mis", "Four", 4}});
+        StartMenuAt(s, {{"four.mis", "Four", 4}});
         int w = s.w, h = s.h;
 
         Frame({{}, 0, 5, 5});
@@ -224,15 +230,9 @@ SBox TextBox(int x, int y, const std::string& text) { return {x, y, x + text_len
 // control is on the screen, none on another, and no text on another; the
 // lowest accepted screen included. At 800 by 600 and above nothing moves.
 TEST_F(MenuTest, EveryControlIsOnScreenAndApartAtEverySize) {
-    struct Size {
-        int w, h;
-    } sizes[] = {{640, 480}, {800, 480}, {640, 600}, {800, 600}, {1024, 768}};
-    for (const Size& s : sizes) {
+    for (const SSize& s : {SSize{640, 480}, SSize{800, 480}, SSize{640, 600}, SSize{800, 600}, SSize{1024, 768}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-        UsePage(s.w, s.h);
-        DeInitMenu();
-        std::filesystem::remove_all(m_dir + "/missions");
-        StartMenu({{"four.mis", "Four", 4}});
+        StartMenuAt(s, {{"four.mis", "Four", 4}});
         g_nMaxPoints = 5;
         for (int screen : {0, 1}) {
             SCOPED_TRACE(screen == 0 ? "title" : "set-up");

@@ -275,6 +275,23 @@ TEST_F(AidsTest, PlanetsOutsideTheViewGetAMarkerAtTheEdge) {
     int marked = 0;
     for (int x = kW - 40; x < kW; x++) marked += getpixel(m_screen.page, x, kH / 2) == COL_PLANET;
     EXPECT_GT(marked, 3);
+
+    // A planet down and to the left, where the chat's lines are: its marker
+    // stands short of them, and none of their text is covered.
+    PutInChat("a line long enough to reach well to the right of the corner");
+    m_game->vPlanets[2].nX = 1024 - 700;
+    m_game->vPlanets[2].nY = 1024 + 400;
+    Frame();
+    int chat[4];
+    GetChatArea(10, 0, chat);
+    int inChat = 0, near = 0;
+    for (int y = chat[1]; y <= chat[3]; y++)
+        for (int x = chat[0]; x <= chat[2]; x++) inChat += getpixel(m_screen.page, x, y) == COL_PLANET;
+    for (int y = chat[1] - 40; y < chat[1]; y++)
+        for (int x = 0; x < 200; x++) near += getpixel(m_screen.page, x, y) == COL_PLANET;
+    EXPECT_EQ(inChat, 0);
+    EXPECT_GT(near, 3) << "the marker stands just above the chat";
+
     SetPlayerAids(false);
     Frame();
     marked = 0;
