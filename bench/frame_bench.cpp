@@ -87,7 +87,7 @@ void BM_GameFrame(benchmark::State& state) {
         if (!game->bActionPhase) {
             state.PauseTiming();
             GiveHeavyOrders(*game);
-            StartActionPhase(game.get());
+            StartActionPhase(game.get(), MakeTurnRecord(game.get()));
             // Warm the phase up so that waves are wide and fragments are out.
             for (int i = 0; i < 30; i++) StepActionPhase(game.get());
             game->bAIDone = true;

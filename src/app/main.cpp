@@ -16,6 +16,7 @@
 #include "app/startup_messages.h"
 #include "front/menu.h"
 #include "galaxy/palette.h"
+#include "game/replay_view.h"
 #include "game/session.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
@@ -67,7 +68,21 @@ static int InstallSoundQuietly() {
     return result;
 }
 
-int main() {
+// "--replay FILE": the file as named where the game was started, before the
+// game moves into its own folder.
+static std::string ReplayArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; i++) {
+        if (std::string(argv[i]) != "--replay") continue;
+        std::string file = argv[i + 1];
+        char cwd[4096];
+        if (!file.empty() && file[0] != '/' && getcwd(cwd, sizeof cwd)) file = std::string(cwd) + "/" + file;
+        return file;
+    }
+    return std::string();
+}
+
+int main(int argc, char** argv) {
+    const std::string replayToWatch = ReplayArgument(argc, argv);
     if (allegro_init() != 0) {
         // On X the system driver is what needs the display: without one the
         // library cannot start, and says nothing.
@@ -117,12 +132,15 @@ int main() {
     InitMenu();
     InitNetwork();
 
+    if (!replayToWatch.empty()) RunReplay(replayToWatch);
     while (!g_bQuit) {
         SMissionProfile profile;
         int result = DoMenu(&profile);
         if (result == -2) {
             while (!g_bQuit && RunGame(&profile) != 0) {
             }
+        } else if (result == -3) {
+            RunReplay(profile.sReplayFile);
         } else if (result == -1) {
             g_bQuit = true;
         }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/player_aids.h"
 #include "shared/config_file.h"
 #include "shared/config_text.h"
+#include "shared/whole_file.h"
 #include "shared/world.h"
 
 int g_nPlayerRace = 0;
@@ -144,7 +146,7 @@ void WriteSettingsFile(const char* path) {
     // The player's bytes as they are, not as the reader cleaned them: lines
     // the game does not change must come back unchanged.
     std::string text;
-    ReadWholeFile(path, &text);  // a missing file is an empty one
+    ReadWholeFile(path, SIZE_MAX, &text);  // a missing file is an empty one
     std::vector<SConfigUpdate> updates = SettingUpdates();
     for (SConfigUpdate& u : PaletteSettingUpdates()) updates.push_back(u);
     ReplaceFile(path, UpdateConfigText(text, updates));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "front/replay_list.h"
+
 struct SButton;
 struct SMissionProfile;
 
@@ -39,13 +41,15 @@ const char* GetPlayerName();
 // MenuFrame, ShowPage and the wait, then EndMenu; the frame itself needs no
 // screen, so tests drive it with input snapshots and look at the page.
 struct SMenuState {
-    int nResult = -1;      // -1 quit, -2 play
+    int nResult = -1;      // -1 quit, -2 play, -3 watch sReplayFile
     bool bEditing = false;  // the name box is open
     bool bDone = false;     // leave the loop now, without showing the page
     std::string sRaceLabel;
     std::string sGameTypeLabel;
     std::string sNameLabel;
     COLOR_MAP subtractionMap;  // the name box's translucent background
+    SReplayList replays;       // the list screen's rows
+    std::string sReplayFile;   // the replay chosen to watch
 };
 
 void BeginMenu(SMenuState* state);
@@ -58,9 +62,9 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile);
 // Read access for the session and tests.
 const std::vector<SGalaxyEntry>& GetGalEntries();
 int GetMenuSelection();
-int GetMenuScreen();  // 0 title, 1 set-up
-// The button table of a screen (0 title, 1 set-up) as laid out for the
-// screen's size, up to its terminating entry.
+int GetMenuScreen();  // 0 title, 1 set-up, 2 replays
+// The button table of the title (0) or the set-up screen (1) as laid out
+// for the screen's size, up to its terminating entry.
 const SButton* GetMenuButtons(int screen);
 
 // Texts the screens show.

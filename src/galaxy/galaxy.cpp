@@ -12,9 +12,9 @@ namespace {
 
 constexpr int CELL = WORLD_SIZE / (SHAPE_SIZE - 1);  // 16: 127 cells cover 0..2031
 
-// A shape image as levels, or null when it is missing or too small for a layer.
-BITMAP* LoadShapeLevels(const char* imageFile) {
-    BITMAP* image = LoadShapeImage(imageFile, nullptr);
+// A grey shape image (taken over) as levels, or null when it is missing or
+// too small for a layer.
+BITMAP* ShapeLevels(BITMAP* image) {
     if (image && (image->w < SHAPE_SIZE || image->h < SHAPE_SIZE)) {
         destroy_bitmap(image);
         return nullptr;
@@ -56,7 +56,11 @@ void ConvertGrayToIdx(BITMAP* image) {
 }
 
 BITMAP* CreateGalaxy(const char* imageFile) {
-    BITMAP* image = LoadShapeLevels(imageFile);
+    return CreateGalaxyFromShape(LoadShapeImage(imageFile, nullptr));
+}
+
+BITMAP* CreateGalaxyFromShape(BITMAP* greyImage) {
+    BITMAP* image = ShapeLevels(greyImage);
     if (!image) return nullptr;
     BITMAP* layer = create_bitmap_ex(8, WORLD_SIZE, WORLD_SIZE);
     if (!layer) {
@@ -124,7 +128,7 @@ BITMAP* PerturbGalaxy(BITMAP* layer, int seed, float amplitude, int scale, float
 }
 
 BITMAP* CreateGalaxyThumb(const char* imageFile) {
-    BITMAP* image = LoadShapeLevels(imageFile);
+    BITMAP* image = ShapeLevels(LoadShapeImage(imageFile, nullptr));
     if (!image || (image->w == SHAPE_SIZE && image->h == SHAPE_SIZE)) return image;
     BITMAP* thumb = create_bitmap_ex(8, SHAPE_SIZE, SHAPE_SIZE);
     if (thumb) blit(image, thumb, 0, 0, 0, 0, SHAPE_SIZE, SHAPE_SIZE);

@@ -17,6 +17,7 @@ struct SAutoplayOptions {
     int nTurns = 500;
     unsigned nSeed = 1;
     std::vector<int> vRaces;  // planet i's race, overriding the drawn one
+    std::string sRecordFile;  // a replay of the game is written here when set
 };
 
 struct SAutoplayResult {
@@ -30,6 +31,7 @@ struct SAutoplayResult {
     std::vector<std::string> vNames;
     int nInvariantFaults = 0;  // action frames after which the world was inconsistent
     std::string sFirstFault;
+    std::string sRecordError;  // set when the replay could not be written
 };
 
 // Plays one game; `onTurn` receives one line per finished turn. False only

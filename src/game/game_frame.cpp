@@ -71,16 +71,10 @@ void LayOutGameButtons(int W, int H) {
 
 namespace {
 
-void HandleGameKeys(SGameState& game) {
-    if (IsKeyJustPressed(KEY_EQUALS)) {
-        game.nChatScroll++;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyJustPressed(KEY_MINUS)) {
-        game.nChatScroll--;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyDown(KEY_RIGHT)) game.nViewX += 5;
+}  // namespace
+
+void HandleViewKeys(SGameState& game, bool scrollRight) {
+    if (IsKeyDown(KEY_RIGHT) && scrollRight) game.nViewX += 5;
     if (IsKeyDown(KEY_LEFT)) game.nViewX -= 5;
     if (IsKeyDown(KEY_DOWN)) game.nViewY += 5;
     if (IsKeyDown(KEY_UP)) game.nViewY -= 5;
@@ -93,6 +87,20 @@ void HandleGameKeys(SGameState& game) {
         game.bHideGrid = !game.bHideGrid;
     }
     if (IsKeyJustPressed(KEY_F9)) g_nChatSize = (g_nChatSize + 1) % 4;
+}
+
+namespace {
+
+void HandleGameKeys(SGameState& game) {
+    if (IsKeyJustPressed(KEY_EQUALS)) {
+        game.nChatScroll++;
+        ClampChatScroll(&game);
+    }
+    if (IsKeyJustPressed(KEY_MINUS)) {
+        game.nChatScroll--;
+        ClampChatScroll(&game);
+    }
+    HandleViewKeys(game, true);
     if (IsKeyJustPressed(KEY_TAB) && !game.bActionPhase) {
         Click();
         game.vPlanets[game.nLocalPlayer].bReady = true;
@@ -188,16 +196,15 @@ void CloseChatLine(SGameState& game) {
     game.bTyping = false;
     std::string text = GetEditBoxString();
     if (result == 1 && !text.empty()) {
-        std::string line = game.vPlanets[game.nLocalPlayer].sName + ": " + text;
-        PutInChat(line.c_str());
+        SayInGame(&game, game.vPlanets[game.nLocalPlayer].sName + ": " + text);
     }
 }
 
-EFrameResult DrawFrame(SGameState& game, int enemies) {
+}  // namespace
+
+void DrawGameWorld(SGameState& game) {
     BITMAP* page = GetDrawPage();
-    int W = GetScreenW();
-    int H = GetScreenH();
-    DrawBackground(game, page, W, H);
+    DrawBackground(game, page, GetScreenW(), GetScreenH());
     if (!game.bHideGrid) DrawGrid(game.nViewX, game.nViewY);
     DrawPlanets(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
     color_map = &game.inverseMap;
@@ -208,18 +215,30 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
     color_map = &game.additionMap;
     DrawParticles(&game.lParticles, game.nViewX, game.nViewY);
     color_map = &game.subtractionMap;
+}
+
+namespace {
+
+// What the aids draw over the world: shield bars, damage numbers, and the
+// edge markers (clear of the chat's lines and the minimap).
+void DrawAidsOverWorld(SGameState& game, int W, int H) {
+    DrawShieldBars(game.vPlanets, game.nViewX, game.nViewY);
+    DrawDamageNumbers(game.aids, game.vPlanets, game.nViewX, game.nViewY);
+    if (IsKeyDown(KEY_F1)) return;
+    int chat[4];
+    GetChatArea(game.nChatLines[g_nChatSize], game.nChatScroll, chat);
+    std::vector<SBox> avoid = {{chat[0], chat[1], chat[2], chat[3]}};
+    if (MinimapShown(game)) avoid.push_back(MinimapBox(W));
+    DrawEdgeMarkers(game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY, W, H, avoid);
+}
+
+EFrameResult DrawFrame(SGameState& game, int enemies) {
+    BITMAP* page = GetDrawPage();
+    int W = GetScreenW();
+    int H = GetScreenH();
+    DrawGameWorld(game);
     const bool aids = PlayerAidsOn();
-    if (aids) {
-        DrawShieldBars(game.vPlanets, game.nViewX, game.nViewY);
-        DrawDamageNumbers(game.aids, game.vPlanets, game.nViewX, game.nViewY);
-        if (!IsKeyDown(KEY_F1)) {
-            int chat[4];
-            GetChatArea(game.nChatLines[g_nChatSize], game.nChatScroll, chat);
-            std::vector<SBox> avoid = {{chat[0], chat[1], chat[2], chat[3]}};
-            if (MinimapShown(game)) avoid.push_back(MinimapBox(W));
-            DrawEdgeMarkers(game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY, W, H, avoid);
-        }
-    }
+    if (aids) DrawAidsOverWorld(game, W, H);
 
     if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
     if (MinimapShown(game)) DrawMinimap(game, W, H);
@@ -258,7 +277,8 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
 }  // namespace
 
 EFrameResult GameFrame(SGameState& game) {
-    srand(static_cast<unsigned>(g_nTime.load()));
+    game.nFrameSeed = static_cast<unsigned>(g_nTime.load());
+    srand(game.nFrameSeed);
     const bool aids = PlayerAidsOn();
     const int W = GetScreenW();
     const int H = GetScreenH();
@@ -293,7 +313,7 @@ EFrameResult GameFrame(SGameState& game) {
     if (aids) RunAutoEnd(&game, keyPressed);
     if (!game.bActionPhase && AllLivingReady(game)) {
         if (aids) NoteActionStart(local);
-        StartActionPhase(&game);
+        StartActionPhase(&game, MakeTurnRecord(&game));
     }
     if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
     if (aids) TrackDamage(&game.aids, game.vPlanets);

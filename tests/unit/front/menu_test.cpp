@@ -140,7 +140,7 @@ protected:
         ClickAt(b.nX + b.nW / 2, b.nY + b.nH / 2);
     }
     void ClickNewGame() { ClickTitleButton(1); }
-    void ClickQuit() { ClickTitleButton(2); }
+    void ClickQuit() { ClickTitleButton(3); }  // after "Replays"
     void ClickStart() { ClickAt(W() / 2, H() - 20); }
     void ClickBack() { ClickAt(W() / 2 + 200, H() - 20); }
     void ClickPrev() { ClickAt(125, 114); }
