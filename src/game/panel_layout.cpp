@@ -292,10 +292,13 @@ std::vector<SHelpLabel> LayOutHelp(const SPanelLayout& panel) {
     std::vector<int> order;
     for (int i = 0; i < count; i++) order.push_back(i);
     auto pointerOf = [&](int i) { return PointerX(kLabelSpecs[i], panel); };
-    std::stable_sort(order.begin(), order.begin() + FIELD_COST + 1,
-                     [&](int a, int b) { return pointerOf(a) > pointerOf(b); });
-    std::stable_sort(order.begin() + FIELD_COST + 1, order.begin() + FIELD_COST + 5,
-                     [&](int a, int b) { return pointerOf(a) < pointerOf(b); });
+    // Equal pointers keep the design's order.
+    std::sort(order.begin(), order.begin() + FIELD_COST + 1, [&](int a, int b) {
+        return pointerOf(a) != pointerOf(b) ? pointerOf(a) > pointerOf(b) : a < b;
+    });
+    std::sort(order.begin() + FIELD_COST + 1, order.begin() + FIELD_COST + 5, [&](int a, int b) {
+        return pointerOf(a) != pointerOf(b) ? pointerOf(a) < pointerOf(b) : a < b;
+    });
 
     std::vector<SHelpLabel> labels(count);
     SPlaced placed;
