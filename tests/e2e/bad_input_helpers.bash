@@ -38,7 +38,15 @@ run_row() {
   GAME_PID=$!
 }
 
-files_intact() { [ "$(fingerprint)" = "$BEFORE" ] || fail "$ROW: a file of the game folder changed"; }
+# Every file as it was; nothing new but the replay a played game records.
+files_intact() {
+  local now
+  now=$(fingerprint)
+  if comm -23 <(sort <<<"$BEFORE") <(sort <<<"$now") | grep -q .; then fail "$ROW: a file of the game folder changed"; fi
+  if comm -13 <(sort <<<"$BEFORE") <(sort <<<"$now") | grep -v '  \./replays/' | grep -q .; then
+    fail "$ROW: a file appeared in the game folder"
+  fi
+}
 
 # A start-up refusal: exit code 1, the two lines of the message (the reason
 # may be a pattern), nothing written anywhere.
