@@ -1,6 +1,7 @@
 // The control panel over the world, and the help overlay that labels it.
 #pragma once
 
+#include "game/help_layout.h"
 #include "game/panel_layout.h"
 #include "shared/world.h"
 

@@ -1,9 +1,8 @@
-// Where the control panel's texts and the help overlay's labels stand, for
-// any accepted screen size. At 800 by 600 and above, with numbers of the
-// usual length, everything stands where the design puts it; where a text
-// would run into its neighbour, into a button or off the screen, it moves
-// along its bar (or to a second row of the top bar), and the help's labels
-// follow the fields they explain and move apart where they would meet.
+// Where the control panel's texts stand, for any accepted screen size. At
+// 800 by 600 and above, with numbers of the usual length, everything stands
+// where the design puts it; where a text would run into its neighbour, into
+// a button or off the screen, it moves along its bar (or to a second row of
+// the top bar).
 #pragma once
 
 #include <string>
@@ -53,32 +52,3 @@ struct SBox {
     int x1, y1, x2, y2;
 };
 bool BoxesMeet(const SBox& a, const SBox& b);
-
-struct SHelpLabel {
-    const char* pText;
-    SBox box;       // the translucent box
-    int nTextX;     // the text's top-left corner
-    int nTextY;
-    bool bPointer;  // a vertical pointer line from the bar to the box
-    int nPointerX;
-    int nPointerY1;
-    int nPointerY2;
-};
-
-// The sixteen labels of the help, in the design's order. The last two
-// ("Your Planet", "Mass Absorption Zone") point at the planet: their lines
-// are drawn to it and are not part of the label.
-std::vector<SHelpLabel> LayOutHelp(const SPanelLayout& panel);
-
-// The help's column of controls (an aid): its box and lines, placed where
-// it meets no label and no pointer. Each line is a key and what it does.
-struct SControlsColumn {
-    SBox box;
-    int nKeyX;       // left edge of the keys
-    int nActionX;    // left edge of what they do
-    int nFirstY;     // top of the first line
-    int nLineStep;
-    std::vector<std::pair<const char*, const char*>> vLines;
-    bool bShown;     // false when the screen has no room left for it
-};
-SControlsColumn LayOutControls(const SPanelLayout& panel, const std::vector<SHelpLabel>& labels);

@@ -1,3 +1,4 @@
+#include "game/help_layout.h"
 #include "game/panel_layout.h"
 
 #include <allegro.h>
