@@ -83,18 +83,28 @@ std::string UpdateConfigText(const std::string& text, const std::vector<SConfigU
         if (target[u] == lines.size() && !updates[u].bRemove) added += LineFor(updates[u]) + eol;
     }
 
+    // A removed key goes wherever it stands in the top section: a second line
+    // of it would otherwise be read in its place.
+    auto removed = [&](size_t i) {
+        if (i >= topEnd) return false;
+        const std::string key = KeyOf(text, lines[i]);
+        for (const SConfigUpdate& u : updates)
+            if (u.bRemove && SameKey(key, u.sKey)) return true;
+        return false;
+    };
+
     std::string out;
     out.reserve(text.size() + added.size());
     for (size_t i = 0; i < lines.size(); i++) {
         if (i == topEnd) out += added;
         const SLine& line = lines[i];
+        if (removed(i)) continue;
         size_t u = 0;
         while (u < updates.size() && target[u] != i) u++;
         if (u == updates.size()) {
             out.append(text, line.nStart, line.nBreak - line.nStart);
             continue;
         }
-        if (updates[u].bRemove) continue;
         out += LineFor(updates[u]);
         out.append(text, line.nEnd, line.nBreak - line.nEnd);  // the line's own break, if any
     }

@@ -10,10 +10,11 @@
 struct SConfigUpdate {
     std::string sKey;
     std::string sValue;
-    bool bRemove = false;  // take the key's line out instead
+    bool bRemove = false;  // take the key's lines out instead
 };
 
 // Keys are matched as Allegro reads them: in the unnamed top section (the
 // lines before the first "[section]"), by the text up to the first blank or
-// '=', ignoring case; where a key stands twice the first line counts.
+// '=', ignoring case; where a key stands twice the first line counts (and a
+// removed key goes from every line of the top section).
 std::string UpdateConfigText(const std::string& text, const std::vector<SConfigUpdate>& updates);

@@ -33,6 +33,8 @@ TEST(UpdateConfigText, ChangesKeysInPlaceAndKeepsEverythingElse) {
 TEST(UpdateConfigText, RemovesAKeyOnlyWhereItStands) {
     SConfigUpdate remove{"palette2", "", true};
     EXPECT_EQ(UpdateConfigText("palette1 = a\npalette2 = b\nx = 1\n", {remove}), "palette1 = a\nx = 1\n");
+    // Twice: Allegro would read the second once the first is gone.
+    EXPECT_EQ(UpdateConfigText("palette2 = b\nx = 1\nPALETTE2 = c\n", {remove}), "x = 1\n");
     EXPECT_EQ(UpdateConfigText("x = 1\n", {remove}), "x = 1\n");
     EXPECT_EQ(UpdateConfigText("[s]\npalette2 = b\n", {remove}), "[s]\npalette2 = b\n");
 }
