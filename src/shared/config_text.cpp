@@ -32,9 +32,14 @@ size_t SkipBlanks(const std::string& text, size_t pos, size_t end) {
     return pos;
 }
 
+// Allegro starts a section at a line that begins with '[' and holds a ']'
+// (before a zero byte, which ends the line for it); "[abc" alone is a key.
 bool StartsSection(const std::string& text, const SLine& line) {
     size_t pos = SkipBlanks(text, line.nStart, line.nEnd);
-    return pos < line.nEnd && text[pos] == '[';
+    if (pos >= line.nEnd || text[pos] != '[') return false;
+    for (size_t i = pos + 1; i < line.nEnd && text[i] != '\0'; i++)
+        if (text[i] == ']') return true;
+    return false;
 }
 
 // The key a line sets, empty for blank lines and comments.
