@@ -1,5 +1,6 @@
 #include "shared/config_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -10,14 +11,15 @@ struct SLine {
     size_t nBreak;   // one past the line break
 };
 
+// Lines as Allegro's reader splits them: at '\n', at "\r\n", and at a '\r'
+// on its own as well.
 std::vector<SLine> SplitLines(const std::string& text) {
     std::vector<SLine> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        size_t brk = nl == std::string::npos ? text.size() : nl + 1;
-        size_t end = nl == std::string::npos ? text.size() : nl;
-        if (end > start && text[end - 1] == '\r') end--;
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        size_t brk = end;
+        if (brk < text.size()) brk += (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1;
         lines.push_back({start, end, brk});
         start = brk;
     }

@@ -25,6 +25,7 @@ TEST(UpdateConfigText, ChangesKeysInPlaceAndKeepsEverythingElse) {
          "\x01\x02 garbage [[[\n= = =\n\xff\xfe\n", "\x01\x02 garbage [[[\n= = =\n\xff\xfe\nname = Ada\nbots = 3\n"},
         {"a commented-out key is no key", "#name = Old\n", "#name = Old\nname = Ada\nbots = 3\n"},
         {"'[' without ']' starts no section", "[abc\nname = Old\n", "[abc\nname = Ada\nbots = 3\n"},
+        {"a lone CR ends a line too", "x = 1\rname = Old\n", "x = 1\rname = Ada\nbots = 3\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UpdateConfigText(c.text, nameAndBots), c.expected) << c.what;
