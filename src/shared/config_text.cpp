@@ -34,16 +34,6 @@ size_t SkipBlanks(const std::string& text, size_t pos, size_t end) {
     return pos;
 }
 
-// Allegro starts a section at a line that begins with '[' and holds a ']'
-// (before a zero byte, which ends the line for it); "[abc" alone is a key.
-bool StartsSection(const std::string& text, const SLine& line) {
-    size_t pos = SkipBlanks(text, line.nStart, line.nEnd);
-    if (pos >= line.nEnd || text[pos] != '[') return false;
-    for (size_t i = pos + 1; i < line.nEnd && text[i] != '\0'; i++)
-        if (text[i] == ']') return true;
-    return false;
-}
-
 // The key a line sets, empty for blank lines and comments.
 std::string KeyOf(const std::string& text, const SLine& line) {
     size_t pos = SkipBlanks(text, line.nStart, line.nEnd);
@@ -52,6 +42,13 @@ std::string KeyOf(const std::string& text, const SLine& line) {
     // Allegro holds a line as a C string: a zero byte ends it.
     while (end < line.nEnd && !IsBlank(text[end]) && text[end] != '=' && text[end] != '\0') end++;
     return text.substr(pos, end - pos);
+}
+
+// Allegro starts a section where a line's first word (what would be a key)
+// is "[" ... "]": "[abc] junk" does, "[abc", "[a b]" and "[x]y" do not.
+bool StartsSection(const std::string& text, const SLine& line) {
+    const std::string word = KeyOf(text, line);
+    return word.size() >= 2 && word.front() == '[' && word.back() == ']';
 }
 
 bool SameKey(const std::string& a, const std::string& b) {

@@ -24,7 +24,8 @@ TEST(UpdateConfigText, ChangesKeysInPlaceAndKeepsEverythingElse) {
         {"junk bytes and junk lines kept byte for byte",
          "\x01\x02 garbage [[[\n= = =\n\xff\xfe\n", "\x01\x02 garbage [[[\n= = =\n\xff\xfe\nname = Ada\nbots = 3\n"},
         {"a commented-out key is no key", "#name = Old\n", "#name = Old\nname = Ada\nbots = 3\n"},
-        {"'[' without ']' starts no section", "[abc\nname = Old\n", "[abc\nname = Ada\nbots = 3\n"},
+        {"only a first word of '[' ... ']' starts a section", "[abc\n[a b]\n[x]y\nname = Old\n[s] x\nbots = 1\n",
+         "[abc\n[a b]\n[x]y\nname = Ada\nbots = 3\n[s] x\nbots = 1\n"},
         {"a lone CR ends a line too", "x = 1\rname = Old\n", "x = 1\rname = Ada\nbots = 3\n"},
     };
     for (const Case& c : cases) {
