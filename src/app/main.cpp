@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/startup_messages.h"
 #include "front/menu.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/palette.h"
 #include "game/replay_view.h"
 #include "game/session.h"
@@ -27,7 +28,7 @@
 static void ExitCallback() { g_bQuit = true; }
 END_OF_FUNCTION(ExitCallback)
 
-static void increment_time() { g_nTime++; }
+static void increment_time() { AdvanceTick(); }
 END_OF_FUNCTION(increment_time)
 
 // The game finds data.dat, missions/ and palettes/ beside itself and writes
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     DeInitMouse();
     DeInitNetwork();
     DeInitGfx();
+    EmptyLayerPool();
     // A normal quit (Quit, or the window's close button) is a success; only
     // a failed start-up ends with 1.
     return 0;

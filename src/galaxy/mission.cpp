@@ -10,6 +10,7 @@
 #include <string>
 
 #include "galaxy/galaxy.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/mission_files.h"
 #include "galaxy/shape_image.h"
 #include "shared/config_file.h"
@@ -247,7 +248,7 @@ bool LoadMissionFrom(const SMissionFiles& files, std::vector<SPoint>* startPoint
     if (!spaceLayer) return false;
     BITMAP* subspaceLayer = BuildMissionLayer(mission.subspace, nullptr);
     if (!subspaceLayer) {
-        destroy_bitmap(spaceLayer);
+        ReleaseLayer(spaceLayer);
         return false;
     }
     startPoints->insert(startPoints->end(), mission.vStartPoints.begin(), mission.vStartPoints.end());

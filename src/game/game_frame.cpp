@@ -21,6 +21,7 @@
 #include "game/panel.h"
 #include "game/player_aids.h"
 #include "game/world_view.h"
+#include "gfx/layer_blend.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
 #include "input/mouse.h"
@@ -153,11 +154,13 @@ void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
         blit(game.pSubspace, page, game.nViewX, game.nViewY, 0, 0, W, H);
         return;
     }
-    blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
     if (game.nViewMode == 2) {
+        // Space under subspace through the subspace map, in one pass.
         color_map = &game.subspaceMap;
-        draw_trans_sprite(page, game.pSubspace, -game.nViewX, -game.nViewY);
+        DrawBlendedLayers(page, game.pSpace, game.pSubspace, game.nViewX, game.nViewY, game.subspaceMap);
+        return;
     }
+    blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
 }
 
 constexpr int END_PANEL_TOP = 15;  // above the screen's middle

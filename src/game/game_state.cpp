@@ -8,6 +8,7 @@
 #include "ai/roster.h"
 #include "front/sound.h"
 #include "galaxy/galaxy.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/random.h"
 #include "game/chat.h"
 #include "game/session.h"
@@ -134,8 +135,9 @@ void TearDownGame(SGameState* game) {
         if (brush) destroy_bitmap(brush);
         brush = nullptr;
     }
-    if (game->pSpace) destroy_bitmap(game->pSpace);
-    if (game->pSubspace) destroy_bitmap(game->pSubspace);
+    // Kept for the next game's load: a restart follows at once.
+    ReleaseLayer(game->pSpace);
+    ReleaseLayer(game->pSubspace);
     game->pSpace = nullptr;
     game->pSubspace = nullptr;
     game->action.pSpace = nullptr;

@@ -21,8 +21,11 @@ fresh_game() {
   printf '%s' "$BASE_SETTINGS" >"$GAME/settings.ini"
 }
 
-# Checksums of every file but settings.ini, to compare before and after.
-fingerprint() { (cd "$GAME" && find . -path ./settings.ini -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
+# Checksums of every file but settings.ini and the replays a game played
+# writes, to compare before and after.
+fingerprint() {
+  (cd "$GAME" && find . \( -path ./settings.ini -o -path ./replays \) -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
+}
 settings_sum() { sha256sum <"$GAME/settings.ini"; }
 
 # run_row NAME [PREFIX...]: starts the game quietly (PREFIX runs it, e.g.
@@ -38,15 +41,7 @@ run_row() {
   GAME_PID=$!
 }
 
-# Every file as it was; nothing new but the replay a played game records.
-files_intact() {
-  local now
-  now=$(fingerprint)
-  if comm -23 <(sort <<<"$BEFORE") <(sort <<<"$now") | grep -q .; then fail "$ROW: a file of the game folder changed"; fi
-  if comm -13 <(sort <<<"$BEFORE") <(sort <<<"$now") | grep -v '  \./replays/' | grep -q .; then
-    fail "$ROW: a file appeared in the game folder"
-  fi
-}
+files_intact() { [ "$(fingerprint)" = "$BEFORE" ] || fail "$ROW: a file of the game folder changed"; }
 
 # A start-up refusal: exit code 1, the two lines of the message (the reason
 # may be a pattern), nothing written anywhere.

@@ -22,6 +22,7 @@ cp "$good" "$GAME/replays/c_good.smr"
 touch -d '3 minutes ago' "$GAME/replays/a_truncated.smr"
 touch -d '2 minutes ago' "$GAME/replays/b_noise.smr"
 touch -d '1 minute ago' "$GAME/replays/c_good.smr"
+replays_before=$(cd "$GAME/replays" && sha256sum *)
 run_row replays-damaged
 wait_window
 park_mouse
@@ -41,6 +42,7 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on a damaged replay"
 hold_key Escape
 close_and_expect_exit
 files_intact
+[ "$(cd "$GAME/replays" && sha256sum *)" = "$replays_before" ] || fail "replays-damaged: the replays changed"
 note "replays-damaged: listed with their reasons, none played"
 
 # ----------------------------------------------------------------- --replay FILE
