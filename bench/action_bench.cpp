@@ -3,15 +3,14 @@
 // worst single frame besides the time of the phase.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <loadpng.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#include "bench_allegro.h"
 #include "galaxy/galaxy.h"
 #include "galaxy/random.h"
 #include "gfx/page.h"
@@ -19,12 +18,6 @@
 #include "sim/planet.h"
 
 namespace {
-
-void StartAllegroOnce() {
-    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    register_png_file_type();
-}
 
 // The shipped mission with eight start points, loaded once: building its
 // layers takes far longer than the phase measured.

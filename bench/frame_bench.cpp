@@ -4,16 +4,15 @@
 // Reports the median frame and, as a counter, the worst one.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <loadpng.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "bench_allegro.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "gfx/layer_blend.h"
@@ -53,9 +52,7 @@ void GiveHeavyOrders(SGameState& game) {
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    register_png_file_type();
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) {
         state.SkipWithError("no data folder");
         return;

@@ -2,12 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
-#include <loadpng.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
+#include "bench_allegro.h"
 #include "galaxy/galaxy.h"
 #include "galaxy/random.h"
 #include "gfx/page.h"
@@ -17,19 +16,6 @@ namespace {
 // The heaviest shipped mission: five octaves of turbulence on both layers.
 const char* kHeaviestMission = "missions/spiral_arms.mis";
 const char* kShape = STARMATTER_SOURCE_DIR "/tests/fixtures/missions/shape.png";
-
-bool StartAllegro() {
-    static bool started = false;
-    if (!started) {
-        // Another benchmark of this program may have started Allegro already;
-        // a second install_allegro would tear its state down.
-        if (!system_driver && install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
-        set_color_depth(8);
-        register_png_file_type();
-        started = true;
-    }
-    return true;
-}
 
 void BM_Psrand(benchmark::State& state) {
     int seed = 0;
@@ -41,7 +27,7 @@ void BM_Psrand(benchmark::State& state) {
 BENCHMARK(BM_Psrand)->Unit(benchmark::kMillisecond);
 
 void BM_CreateGalaxy(benchmark::State& state) {
-    if (!StartAllegro()) return state.SkipWithError("no Allegro");
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     for (auto _ : state) {
         BITMAP* layer = CreateGalaxy(kShape);
         if (!layer) return state.SkipWithError("fixture image missing");
@@ -52,7 +38,7 @@ BENCHMARK(BM_CreateGalaxy)->Unit(benchmark::kMillisecond);
 
 // One layer's turbulence (psrand included) for 2..6 octaves.
 void BM_PerturbGalaxy(benchmark::State& state) {
-    if (!StartAllegro()) return state.SkipWithError("no Allegro");
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     BITMAP* shape = CreateGalaxy(kShape);
     if (!shape) return state.SkipWithError("fixture image missing");
     for (auto _ : state) {
@@ -71,7 +57,7 @@ BENCHMARK(BM_PerturbGalaxy)->DenseRange(2, 6, 1)->Unit(benchmark::kMillisecond);
 // game (where each refresh also costs a blit to the screen); with 0 there is
 // no page and only the building itself is measured.
 void BM_LoadHeaviestMission(benchmark::State& state) {
-    if (!StartAllegro()) return state.SkipWithError("no Allegro");
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     if (chdir(STARMATTER_GAME_DIR) != 0) return state.SkipWithError("no game folder");
     BITMAP* page = state.range(0) ? create_bitmap(800, 600) : nullptr;
     SetDrawPage(page);

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "bench_allegro.h"
 #include "sim/arc.h"
 #include "sim/starmatter.h"
 #include "sim/wave.h"
@@ -27,16 +27,6 @@ __attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p);
 __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-void StartAllegroOnce() {
-    static const bool started = [] {
-        // Another benchmark of this program may have started Allegro already.
-        if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-        set_color_depth(8);
-        return true;
-    }();
-    (void)started;
-}
 
 // Larger than the world, so that even the radius-1500 front lies wholly
 // inside and every one of its pixels is worked on: the worst case.

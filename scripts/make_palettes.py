@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Draws the palette images of data/palettes/.
 
-The game draws in palette indices and mixes colours by adding and blending
-index numbers, so every palette is laid out the same way:
-  0..99    the levels of the playing field: black, then a smooth ramp that
-           only ever gets brighter;
-  100..128 highlights and text: a light accent brightening to near white
-           (128 is also where additive flashes saturate);
+The game draws in palette indices and mixes colours by adding, subtracting
+and blending index numbers, so every palette is laid out the same way:
+  0..127   one ramp from black to near white that only ever gets brighter,
+           without a jump anywhere: 0..99 are the levels of the playing
+           field, 100..127 the text, guides and planets drawn over it. The
+           field's densest level, a panel's darkening by 30, the combined
+           view's sums and the chat's fading rows (110, 108, ...) all land
+           on the same ramp. The ramp climbs faster above 99, so that text
+           stands clear of the field and of what a panel darkens;
+  128      an accent that is on no ramp: the player's own row of the score
+           table, and where additive flashes saturate;
   129..255 what the inverse colour map produces: bright-ish colours, the
            brightest at 255, where it maps a dark background.
+Fixed indices the drawing uses and that must read apart: 50 (a destroyed
+planet's score), 110 (text, the end panel's lines), 128 (the player's row).
 Each image is a 16 by 16 grid of swatches, index = row * 16 + column, so a
 palette can be looked at in any image viewer.
 
@@ -20,21 +27,22 @@ import sys
 
 from bmp8 import write_bmp8
 
-# name: (ramp stops over 0..99, highlight accent at 100, mid colour at 129)
+# name: (ramp stops over 0..127, accent at 128, mid colour at 129)
 # Every ramp stop is at least as bright as the one before in each channel,
-# which keeps the brightness of 0..99 non-decreasing.
+# which keeps the brightness of 0..127 non-decreasing.
 THEMES = [
-    ("nebula", [(0, (0, 0, 0)), (25, (12, 10, 62)), (50, (72, 30, 142)),
-                (75, (192, 72, 172)), (99, (255, 196, 232))],
-     (160, 224, 255), (96, 60, 170)),
-    ("ember", [(0, (0, 0, 0)), (30, (92, 10, 0)), (60, (204, 62, 0)),
-               (85, (255, 162, 22)), (99, (255, 232, 124))],
-     (255, 246, 204), (180, 70, 20)),
-    ("aurora", [(0, (0, 0, 0)), (30, (0, 40, 52)), (60, (0, 132, 112)),
-                (85, (80, 212, 122)), (99, (204, 255, 204))],
-     (206, 242, 255), (30, 130, 120)),
-    ("classic", [(0, (0, 0, 0)), (50, (72, 80, 100)), (99, (222, 230, 255))],
-     (255, 242, 196), (110, 118, 140)),
+    ("nebula", [(0, (0, 0, 0)), (25, (14, 10, 60)), (50, (64, 28, 128)),
+                (75, (128, 52, 160)), (99, (188, 100, 196)), (127, (255, 238, 255))],
+     (255, 206, 64), (96, 60, 170)),
+    ("ember", [(0, (0, 0, 0)), (30, (84, 10, 0)), (60, (176, 52, 0)),
+               (85, (224, 116, 16)), (99, (240, 152, 40)), (127, (255, 252, 220))],
+     (96, 224, 255), (180, 70, 20)),
+    ("aurora", [(0, (0, 0, 0)), (30, (0, 38, 50)), (60, (0, 112, 100)),
+                (85, (48, 172, 108)), (99, (96, 200, 128)), (127, (236, 255, 240))],
+     (255, 200, 72), (30, 130, 120)),
+    ("classic", [(0, (0, 0, 0)), (50, (66, 74, 94)), (99, (150, 158, 186)),
+                 (127, (248, 250, 255))],
+     (255, 196, 56), (110, 118, 140)),
 ]
 
 WHITE = (255, 255, 255)
@@ -56,8 +64,8 @@ def ramp(stops, first, last):
 
 
 def build_palette(stops, accent, mid):
-    colours = ramp(stops, 0, 99)
-    colours += ramp([(100, accent), (128, blend(accent, WHITE, 0.85))], 100, 128)
+    colours = ramp(stops, 0, 127)
+    colours.append(accent)
     colours += ramp([(129, mid), (200, blend(mid, accent, 0.7)), (255, accent)], 129, 255)
     assert len(colours) == 256
     return colours

@@ -3,13 +3,17 @@
 // operating system; everything else runs headless as well.
 #include <allegro.h>
 #include <loadpng.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/network.h"
 #include "app/settings.h"
+#include "app/startup_messages.h"
 #include "front/menu.h"
 #include "galaxy/layer_pool.h"
 #include "galaxy/palette.h"
@@ -48,6 +52,23 @@ static int FailInTextMode(const char* headline, const char* reason) {
     return 1;
 }
 
+// The sound library's probes complain on standard error about every device
+// they do not find, eight lines on a machine without a sound card; the
+// player gets one line instead.
+static int InstallSoundQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    const int result = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (sink >= 0) close(sink);
+    return result;
+}
+
 // "--replay FILE": the file as named where the game was started, before the
 // game moves into its own folder.
 static std::string ReplayArgument(int argc, char** argv) {
@@ -63,14 +84,20 @@ static std::string ReplayArgument(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string replayToWatch = ReplayArgument(argc, argv);
-    if (allegro_init() != 0) return 1;
+    if (allegro_init() != 0) {
+        // On X the system driver is what needs the display: without one the
+        // library cannot start, and says nothing.
+        std::fprintf(stderr, "%s\n", NoWindowMessage(std::getenv("DISPLAY"), allegro_error).c_str());
+        return 1;
+    }
     EnterProgramFolder();
     register_png_file_type();
 
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+    if (InstallSoundQuietly() != 0) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
         return 1;
     }
+    if (digi_card == DIGI_NONE) std::fprintf(stderr, "%s\n", NO_SOUND_MESSAGE);
     LOCK_FUNCTION(ExitCallback);
     set_close_button_callback(ExitCallback);
     set_color_depth(8);
@@ -83,6 +110,9 @@ int main(int argc, char** argv) {
     if (!CheckScreenSize(video, &why)) return FailInTextMode("Unable to set any graphic mode", why.c_str());
     int mode = video.bFullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
     if (set_gfx_mode(mode, video.nWidth, video.nHeight, 0, 0) != 0) {
+        // Without a display the library's message has nowhere to go: the
+        // terminal hears why.
+        std::fprintf(stderr, "%s\n", NoWindowMessage(std::getenv("DISPLAY"), allegro_error).c_str());
         return FailInTextMode("Unable to set any graphic mode", allegro_error);
     }
     set_window_title("Starmatter");
@@ -133,6 +163,8 @@ int main(int argc, char** argv) {
     DeInitNetwork();
     DeInitGfx();
     EmptyLayerPool();
-    return 1;
+    // A normal quit (Quit, or the window's close button) is a success; only
+    // a failed start-up ends with 1.
+    return 0;
 }
 END_OF_MAIN()

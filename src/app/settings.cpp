@@ -6,22 +6,25 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "front/menu.h"
 #include "galaxy/palette.h"
 #include "game/chat.h"
+#include "game/player_aids.h"
 #include "shared/config_file.h"
+#include "shared/config_text.h"
+#include "shared/whole_file.h"
 #include "shared/world.h"
 
 int g_nPlayerRace = 0;
 int g_nNetPort = 27960;
 std::string g_sNetLastAddress;
-int g_nNumComputerPlayers = 0;
+int g_nNumComputerPlayers = DEFAULT_COMPUTER_PLAYERS;
 
 // False for a value that is absent, empty, not a number or beyond int.
 static bool ParseInt(const char* key, int* out) {
@@ -71,7 +74,7 @@ void LoadSettings(SVideoSettings* video) {
     g_nMaxPoints = ReadInt("maxscore", 5);
     if (g_nMaxPoints <= 4) g_nMaxPoints = 5;
     g_nMaxPoints = Clamp(g_nMaxPoints, 5, MAX_SCORE_LIMIT);
-    g_nNumComputerPlayers = Clamp(ReadInt("bots", 0), 0, MAX_COMPUTER_PLAYERS);
+    g_nNumComputerPlayers = Clamp(ReadInt("bots", DEFAULT_COMPUTER_PLAYERS), 0, MAX_COMPUTER_PLAYERS);
     // Negative damage would heal shields past their cap; a huge one would
     // overflow the integer charge.
     float damage = ReadFloat("damage_x", 1.0f);
@@ -82,6 +85,7 @@ void LoadSettings(SVideoSettings* video) {
     if (g_nNetPort < 1 || g_nNetPort > 65535) g_nNetPort = 27960;
     g_sNetLastAddress = get_config_string(nullptr, "net_last_address", "");
     CutUtf8(&g_sNetLastAddress, 255);
+    SetPlayerAids(ReadInt("player_aids", 1) != 0);
 }
 
 bool CheckScreenSize(const SVideoSettings& video, std::string* why) {
@@ -95,16 +99,26 @@ bool CheckScreenSize(const SVideoSettings& video, std::string* why) {
     return false;
 }
 
+// The keys the game writes back, in the order it writes them.
+static std::vector<SConfigUpdate> SettingUpdates() {
+    char damage[64];
+    std::snprintf(damage, sizeof damage, "%f", g_fDamageMultiplier);  // as set_config_float writes it
+    return {
+        {"name", GetPlayerName()},
+        {"chat", std::to_string(g_nChatSize)},
+        {"race", std::to_string(g_nPlayerRace)},
+        {"gametype", std::to_string(g_nGameType)},
+        {"maxscore", std::to_string(g_nMaxPoints)},
+        {"damage_x", damage},
+        {"bots", std::to_string(g_nNumComputerPlayers)},
+        {"player_aids", PlayerAidsOn() ? "1" : "0"},
+        {"net_port", std::to_string(g_nNetPort)},
+        {"net_last_address", g_sNetLastAddress},
+    };
+}
+
 void SaveSettings() {
-    set_config_string(nullptr, "name", GetPlayerName());
-    set_config_int(nullptr, "chat", g_nChatSize);
-    set_config_int(nullptr, "race", g_nPlayerRace);
-    set_config_int(nullptr, "gametype", g_nGameType);
-    set_config_int(nullptr, "maxscore", g_nMaxPoints);
-    set_config_float(nullptr, "damage_x", g_fDamageMultiplier);
-    set_config_int(nullptr, "bots", g_nNumComputerPlayers);
-    set_config_int(nullptr, "net_port", g_nNetPort);
-    set_config_string(nullptr, "net_last_address", g_sNetLastAddress.c_str());
+    for (const SConfigUpdate& u : SettingUpdates()) set_config_string(nullptr, u.sKey.c_str(), u.sValue.c_str());
 }
 
 // A settings.ini that is there but cannot be read (no permission, or not a
@@ -120,42 +134,31 @@ static bool MayRewrite(const char* path) {
     return true;
 }
 
+// The text goes to a file of its own that then takes the old one's place in
+// one step: a write that fails half-way (a full disk, a crash) leaves the
+// old settings.ini as it was.
+static bool ReplaceFile(const char* path, const std::string& text) {
+    const std::string fresh = std::string(path) + ".new";
+    std::FILE* file = std::fopen(fresh.c_str(), "wb");
+    if (!file) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    if (written && std::rename(fresh.c_str(), path) == 0) return true;
+    std::remove(fresh.c_str());
+    return false;
+}
+
 void WriteSettingsFile(const char* path) {
     if (!MayRewrite(path)) {
         set_config_data("", 0);
         return;
     }
+    // The player's bytes as they are, not as the reader cleaned them: lines
+    // the game does not change must come back unchanged.
+    std::string text;
+    ReadWholeFile(path, SIZE_MAX, &text);  // a missing file is an empty one
+    std::vector<SConfigUpdate> updates = SettingUpdates();
+    for (SConfigUpdate& u : PaletteSettingUpdates()) updates.push_back(u);
+    ReplaceFile(path, UpdateConfigText(text, updates));
     SelectConfigFile(path);
-    std::vector<std::pair<std::string, std::string>> kept;
-    for (const char* key : {"xres", "yres", "fullscreen"}) {
-        // Valid values only: one that reads as the default is not worth keeping.
-        int value;
-        if (ParseInt(key, &value)) kept.emplace_back(key, get_config_string(nullptr, key, ""));
-    }
-    for (int k = 0;; k++) {
-        char key[32];
-        std::snprintf(key, sizeof key, "palette%d", k);
-        const char* name = get_config_string(nullptr, key, "");
-        if (!name || !*name) break;
-        kept.emplace_back(key, name);
-    }
-
-    // The new text goes to a file of its own that then takes the old one's
-    // place in one step: a write that fails half-way (a full disk, a crash)
-    // leaves the old settings.ini as it was.
-    const std::string fresh = std::string(path) + ".new";
-    set_config_data("", 0);
-    std::remove(fresh.c_str());
-    set_config_file(fresh.c_str());
-    for (const auto& entry : kept) set_config_string(nullptr, entry.first.c_str(), entry.second.c_str());
-    SavePaletteChanges();
-    SaveSettings();
-    flush_config_file();
-    set_config_data("", 0);
-    struct stat info;
-    if (stat(fresh.c_str(), &info) == 0 && info.st_size > 0 && std::rename(fresh.c_str(), path) == 0) {
-        SelectConfigFile(path);
-    } else {
-        std::remove(fresh.c_str());
-    }
 }

@@ -21,13 +21,19 @@ extern int g_nPlayerRace;           // 0..2
 // address last joined ("net_last_address", "host" or "host:port").
 extern int g_nNetPort;
 extern std::string g_sNetLastAddress;
-extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS
+extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS: the player's choice
+
+// A new player starts against this many computer players (fewer on a
+// mission with fewer start points): with none, Start wins at once.
+constexpr int DEFAULT_COMPUTER_PLAYERS = 3;
 
 // Screen sizes the game asks the display for. Allegro's X11 driver sizes its
 // buffers in int arithmetic that overflows (and crashes) well before the
 // display would refuse a window; no real display is beyond 8192 either way.
-constexpr int MIN_SCREEN_W = 320;
-constexpr int MIN_SCREEN_H = 200;
+// Below 640 by 480 the menu, the control panel and the help have no room
+// to show every control apart.
+constexpr int MIN_SCREEN_W = 640;
+constexpr int MIN_SCREEN_H = 480;
 constexpr int MAX_SCREEN_SIDE = 8192;
 
 struct SVideoSettings {
@@ -44,9 +50,9 @@ void LoadSettings(SVideoSettings* video);
 bool CheckScreenSize(const SVideoSettings& video, std::string* why);
 // Writes the settings the game keeps into the current configuration file.
 void SaveSettings();
-// The shutdown's write-back: rewrites `path` cleanly with the game's keys
-// only. The player's own video keys and palette list are carried over when
-// they are valid; anything else in the file (junk, unknown keys) is dropped.
-// The new file replaces the old one in one step; a settings.ini that exists
-// but cannot be read is left as it is.
+// The shutdown's write-back into `path`: the game's keys (these settings and
+// the palette's) change where they stand or are added, and every other line
+// of the file (the video keys, comments, keys and sections the game does not
+// know) stays as the player left it. The new text replaces the old file in
+// one step; a settings.ini that exists but cannot be read is left as it is.
 void WriteSettingsFile(const char* path);

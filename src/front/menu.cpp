@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,22 @@ static int b_host();
 static int b_join();
 
 // What a table coordinate is counted from: the screen's left or top edge,
-// its middle, or its right or bottom edge.
-enum { FROM_EDGE = 0, FROM_MIDDLE = 1, FROM_END = 2 };
+// its middle, or its right or bottom edge. IN_STACK (y only) counts from the
+// top too, but the rows so marked form a stack that moves up as one where
+// the screen is too low for it: they keep the design's places down to 600
+// pixels, and below that end just above the screen's bottom row. A new row
+// joins the stack by its anchor alone.
+enum { FROM_EDGE = 0, FROM_MIDDLE = 1, FROM_END = 2, IN_STACK = 3 };
 struct SAnchor {
     int nX;
     int nY;
 };
+
+// Where each screen's stack must end: this far above the bottom edge (the
+// title's credit line, the set-up screen's bottom row of buttons, with room
+// between).
+constexpr int TITLE_STACK_FLOOR = 25;
+constexpr int SETUP_STACK_FLOOR = 40;
 
 enum { TITLE_PICTURE = 0 };
 static const SButton SCREEN0_LAYOUT[] = {
@@ -83,11 +94,11 @@ static const SButton SCREEN0_LAYOUT[] = {
     {1, -50, 480, 100, 20, nullptr, nullptr, nullptr, b_quit, "Quit", 1},
     {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };
-static const SAnchor SCREEN0_ANCHORS[] = {{FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE, FROM_EDGE},
-                                          {FROM_MIDDLE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE},
+static const SAnchor SCREEN0_ANCHORS[] = {{FROM_EDGE, FROM_EDGE},  {FROM_MIDDLE, IN_STACK},
+                                          {FROM_MIDDLE, IN_STACK}, {FROM_MIDDLE, IN_STACK},
                                           {FROM_EDGE, FROM_EDGE}};
 
-enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9, SETUP_HOST = 12, SETUP_JOIN = 13 };
+enum { SETUP_START = 1, SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9, SETUP_HOST = 12, SETUP_JOIN = 13 };
 static const SButton SCREEN1_LAYOUT[] = {
     {1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
     {1, -50, -30, 100, 20, nullptr, nullptr, nullptr, b_start, "Start", 1},
@@ -101,15 +112,21 @@ static const SButton SCREEN1_LAYOUT[] = {
     {1, 50, 460, 300, 15, nullptr, nullptr, nullptr, b_change_gametype, nullptr, 0},
     {1, 240, 480, 15, 15, nullptr, nullptr, nullptr, b_inc_score, "+", 1},
     {1, 255, 480, 15, 15, nullptr, nullptr, nullptr, b_dec_score, "-", 1},
-    {1, -250, -55, 100, 20, nullptr, nullptr, nullptr, b_host, nullptr, 1},
-    {1, -140, -55, 100, 20, nullptr, nullptr, nullptr, b_join, nullptr, 1},
+    {1, -145, -30, 90, 20, nullptr, nullptr, nullptr, b_host, nullptr, 1},
+    {1, 55, -30, 90, 20, nullptr, nullptr, nullptr, b_join, nullptr, 1},
     {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };
 static const SAnchor SCREEN1_ANCHORS[] = {
-    {FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},
-    {FROM_END, FROM_EDGE},    {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
-    {FROM_EDGE, FROM_EDGE},   {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
-    {FROM_MIDDLE, FROM_END},  {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE}};
+    {FROM_EDGE, FROM_EDGE},  {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},
+    {FROM_END, FROM_EDGE},   {FROM_MIDDLE, FROM_END}, {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},
+    {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},
+    {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE}};
+
+// The set-up screen's lines of text that stand beside its stacked rows, at
+// their design places (the stack carries them along).
+constexpr int SETUP_MAX_PLAYERS_Y = 400;
+constexpr int SETUP_COMPUTER_PLAYERS_Y = 421;
+constexpr int SETUP_MAX_SCORE_Y = 481;
 
 constexpr int SCREEN0_SIZE = sizeof(SCREEN0_LAYOUT) / sizeof(SCREEN0_LAYOUT[0]);
 constexpr int SCREEN1_SIZE = sizeof(SCREEN1_LAYOUT) / sizeof(SCREEN1_LAYOUT[0]);
@@ -118,28 +135,46 @@ static_assert(SCREEN1_SIZE == sizeof(SCREEN1_ANCHORS) / sizeof(SCREEN1_ANCHORS[0
 
 static SButton screen0[SCREEN0_SIZE];
 static SButton screen1[SCREEN1_SIZE];
+// How far the set-up screen's stack moved up (0 or less).
+static int g_nSetupShift = 0;
 
-static int AnchorOffset(int anchor, int size) {
+// How far a stack whose rows end at `bottom` must move up to end `floor`
+// pixels above the screen's bottom edge.
+static int StackShift(int bottom, int h, int floor) {
+    int shift = (h - floor) - bottom;
+    return shift < 0 ? shift : 0;
+}
+
+static int AnchorOffset(int anchor, int size, int shift) {
     if (anchor == FROM_MIDDLE) return size / 2;
     if (anchor == FROM_END) return size;
+    if (anchor == IN_STACK) return shift;
     return 0;
 }
 
 // Recomputed from the layout each time, so laying out twice (or for another
-// screen size) never shifts a button twice.
-static void LayOut(SButton* table, const SButton* layout, const SAnchor* anchors, int count, int w, int h) {
+// screen size) never shifts a button twice. Returns the stack's shift.
+static int LayOut(SButton* table, const SButton* layout, const SAnchor* anchors, int count, int w, int h,
+                  int floor, int stackBottom) {
+    for (int i = 0; i < count; i++)
+        if (anchors[i].nY == IN_STACK && layout[i].nY + layout[i].nH > stackBottom)
+            stackBottom = layout[i].nY + layout[i].nH;
+    const int shift = StackShift(stackBottom, h, floor);
     for (int i = 0; i < count; i++) {
         table[i] = layout[i];
-        table[i].nX += AnchorOffset(anchors[i].nX, w);
-        table[i].nY += AnchorOffset(anchors[i].nY, h);
+        table[i].nX += AnchorOffset(anchors[i].nX, w, 0);
+        table[i].nY += AnchorOffset(anchors[i].nY, h, shift);
     }
+    return shift;
 }
 
 static void LayOutButtons() {
     int w = GetScreenW();
     int h = GetScreenH();
-    LayOut(screen0, SCREEN0_LAYOUT, SCREEN0_ANCHORS, SCREEN0_SIZE, w, h);
-    LayOut(screen1, SCREEN1_LAYOUT, SCREEN1_ANCHORS, SCREEN1_SIZE, w, h);
+    LayOut(screen0, SCREEN0_LAYOUT, SCREEN0_ANCHORS, SCREEN0_SIZE, w, h, TITLE_STACK_FLOOR, 0);
+    // The score line's text reaches below its buttons.
+    g_nSetupShift = LayOut(screen1, SCREEN1_LAYOUT, SCREEN1_ANCHORS, SCREEN1_SIZE, w, h, SETUP_STACK_FLOOR,
+                           SETUP_MAX_SCORE_Y + text_height(font));
 
     SButton& title = screen0[TITLE_PICTURE];
     title.pNormal = GetAssetBitmap(BMP_TITLE);
@@ -154,6 +189,15 @@ static SButton* CurrentTable() { return g_nCurScreen == 0 ? screen0 : screen1; }
 static const SGalaxyEntry* SelectedEntry() {
     if (g_nSelection < 0 || g_nSelection >= static_cast<int>(g_pGalEntries.size())) return nullptr;
     return &g_pGalEntries[static_cast<size_t>(g_nSelection)];
+}
+
+int ComputerPlayersToPlay() {
+    const SGalaxyEntry* entry = SelectedEntry();
+    if (!entry) return g_nNumComputerPlayers;
+    const int limit = entry->nMaxPlayers > 0 ? entry->nMaxPlayers - 1 : 0;
+    const int toPlay = g_nNumComputerPlayers < limit ? g_nNumComputerPlayers : limit;
+    // In a network game the other humans take start points too.
+    return ComputerPlayersBesideHumans(toPlay, entry->nMaxPlayers);
 }
 
 void FixUpNumComputerPlayers() {
@@ -177,31 +221,35 @@ static int b_name() { Click(); return FLAG_SETUP_NAME; }
 static int b_host() { Click(); return FLAG_SETUP_HOST; }
 static int b_join() { Click(); return FLAG_SETUP_JOIN; }
 
+// Browsing leaves the player's choice of computer players alone: a small
+// mission shows and plays fewer, and the choice comes back on a larger one.
 static int b_prev() {
     Click();
     if (g_nSelection > 0) g_nSelection--;
-    FixUpNumComputerPlayers();
     return 0;
 }
 
 static int b_next() {
     Click();
     if (g_nSelection + 1 < static_cast<int>(g_pGalEntries.size())) g_nSelection++;
-    FixUpNumComputerPlayers();
     return 0;
+}
+
+// "+" and "-" step from the number shown, which becomes the new choice.
+static void StepComputerPlayers(int step) {
+    g_nNumComputerPlayers = ComputerPlayersToPlay() + step;
+    FixUpNumComputerPlayers();
 }
 
 static int b_inc_num() {
     Click();
-    g_nNumComputerPlayers++;
-    FixUpNumComputerPlayers();
+    StepComputerPlayers(1);
     return 0;
 }
 
 static int b_dec_num() {
     Click();
-    g_nNumComputerPlayers--;
-    FixUpNumComputerPlayers();
+    StepComputerPlayers(-1);
     return 0;
 }
 
@@ -274,8 +322,12 @@ void InitMenu() {
 const std::vector<SGalaxyEntry>& GetGalEntries() { return g_pGalEntries; }
 int GetMenuSelection() { return g_nSelection; }
 int GetMenuScreen() { return g_nCurScreen; }
+const SButton* GetMenuButtons(int screen) { return screen == 0 ? screen0 : screen1; }
 
 // ---------------------------------------------------------------- drawing
+
+constexpr int SELECTED_NAME_WIDTH = 156;
+constexpr int NEIGHBOUR_NAME_WIDTH = 96;
 
 void DrawGalalaxySelector(int selection) {
     BITMAP* page = GetDrawPage();
@@ -295,7 +347,10 @@ void DrawGalalaxySelector(int selection) {
         } else {
             textout_centre_ex(page, font, "No preview", cx, 110, MENU_TEXT_COLOUR, -1);
         }
-        textout_centre_ex(page, font, entry.sName.c_str(), cx, 193, MENU_NAME_COLOUR, -1);
+        // Names stand 128 pixels apart: a long one is cut short so that no two
+        // run into each other, the selected one given more room.
+        const std::string name = FitText(entry.sName, i == 0 ? SELECTED_NAME_WIDTH : NEIGHBOUR_NAME_WIDTH);
+        textout_centre_ex(page, font, name.c_str(), cx, 193, MENU_NAME_COLOUR, -1);
     }
     // The frame goes on last: its right edge shares a column with the next
     // preview, which would otherwise cover it.
@@ -315,7 +370,8 @@ static void DrawSetupExtras() {
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) {
         DrawGalalaxySelector(g_nSelection);
-        textprintf_ex(page, font, 50, 400, MENU_TEXT_COLOUR, -1, "Max Players: %d", entry->nMaxPlayers);
+        textprintf_ex(page, font, 50, SETUP_MAX_PLAYERS_Y + g_nSetupShift, MENU_TEXT_COLOUR, -1, "Max Players: %d",
+                      entry->nMaxPlayers);
         if (!entry->sProblem.empty()) {
             textout_centre_ex(page, font, MENU_CANNOT_PLAY, cx, 215, MENU_WARNING_COLOUR, -1);
             // A reason can be longer than the screen is wide: it is read in lines.
@@ -328,9 +384,12 @@ static void DrawSetupExtras() {
     } else {
         textout_centre_ex(page, font, MENU_NO_MISSIONS, cx, 110, MENU_WARNING_COLOUR, -1);
     }
-    textprintf_ex(page, font, 50, 421, MENU_TEXT_COLOUR, -1, "Computer Players: %d", g_nNumComputerPlayers);
-    textprintf_ex(page, font, 50, 481, MENU_TEXT_COLOUR, -1, "Max Score: %d", g_nMaxPoints);
-    DrawNetLobby(GetScreenW() - 300, 400);
+    textprintf_ex(page, font, 50, SETUP_COMPUTER_PLAYERS_Y + g_nSetupShift, MENU_TEXT_COLOUR, -1,
+                  "Computer Players: %d", ComputerPlayersToPlay());
+    textprintf_ex(page, font, 50, SETUP_MAX_SCORE_Y + g_nSetupShift, MENU_TEXT_COLOUR, -1, "Max Score: %d",
+                  g_nMaxPoints);
+    // The lobby stands right of the stacked rows and moves up with them.
+    DrawNetLobby(GetScreenW() - 270, SETUP_MAX_PLAYERS_Y + g_nSetupShift);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -344,7 +403,15 @@ static void BuildGameTypeLabel(SMenuState* state) {
     state->sGameTypeLabel = g_nGameType == 0 ? "Game Type: Deathmatch" : "Game Type: Bounty";
 }
 
-static void BuildNameLabel(SMenuState* state) { state->sNameLabel = std::string("Name:") + GetPlayerName(); }
+// A long name is cut short where its label would run into the Start button
+// (or off the screen's left edge).
+static void BuildNameLabel(SMenuState* state) {
+    const SButton& name = screen1[SETUP_NAME];
+    const SButton& start = screen1[SETUP_START];
+    const int cx = name.nX + name.nW / 2;
+    const int half = std::min(cx, start.nX - cx) - 4;
+    state->sNameLabel = FitText(std::string("Name:") + GetPlayerName(), 2 * half);
+}
 
 // The game never starts without a mission it can build.
 static bool CanStart() {
@@ -361,6 +428,12 @@ static void StartGame(SMenuState* state) {
     }
     state->nResult = -2;
     state->bDone = true;
+}
+
+static bool IsBlankText(const char* text) {
+    for (; *text; text++)
+        if (*text != ' ') return false;
+    return true;
 }
 
 static void StartEditing(SMenuState* state, int target, const std::string& text) {
@@ -391,7 +464,8 @@ static void HandleSetupKeys(SMenuState* state) {
     } else if (state->nEditTarget == EDIT_ADDRESS) {
         g_sNetLastAddress = GetEditBoxString();
         BeginJoining(g_sNetLastAddress);
-    } else {
+    } else if (!IsBlankText(GetEditBoxString())) {
+        // A name confirmed empty or blank would be lost at exit: the old one stays.
         SetPlayerName(GetEditBoxString());
         BuildNameLabel(state);
     }
@@ -508,8 +582,7 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile) {
     screen1[SETUP_GAME_TYPE].pText = nullptr;
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) profile->sMissionFile = entry->sFile;
-    profile->nNumComputerPlayers =
-        entry ? ComputerPlayersBesideHumans(g_nNumComputerPlayers, entry->nMaxPlayers) : g_nNumComputerPlayers;
+    profile->nNumComputerPlayers = ComputerPlayersToPlay();
     profile->sReplayFile = state->sReplayFile;
 }
 

@@ -8,6 +8,7 @@
 
 #include "front/replay_list.h"
 
+struct SButton;
 struct SMissionProfile;
 
 struct SGalaxyEntry {
@@ -25,7 +26,12 @@ void DeInitMenu();
 int AddGalEntry(const char* file, int attributes, void* param);
 int DoMenu(SMissionProfile* profile);
 void DrawGalalaxySelector(int selection);
+// Brings the player's choice of computer players into 0 .. the selected
+// mission's start points less one (and the game's cap).
 void FixUpNumComputerPlayers();
+// How many computer players will play the selected mission: the choice, at
+// most its start points less one. Shown on the set-up screen.
+int ComputerPlayersToPlay();
 
 // The player's name, kept by the menu and saved with the settings.
 void SetPlayerName(const char* name);
@@ -58,6 +64,9 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile);
 const std::vector<SGalaxyEntry>& GetGalEntries();
 int GetMenuSelection();
 int GetMenuScreen();  // 0 title, 1 set-up, 2 replays
+// The button table of the title (0) or the set-up screen (1) as laid out
+// for the screen's size, up to its terminating entry.
+const SButton* GetMenuButtons(int screen);
 
 // Texts the screens show.
 extern const char* const MENU_CREDIT_LEFT;

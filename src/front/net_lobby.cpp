@@ -7,6 +7,7 @@
 #include "app/network.h"
 #include "app/settings.h"
 #include "gfx/page.h"
+#include "shared/config_file.h"
 
 namespace {
 
@@ -106,14 +107,20 @@ void DrawNetLobby(int x, int y) {
     if (s && (s->eRole == NET_HOST || s->bConnected)) {
         textprintf_ex(page, font, x, y, LOBBY_TEXT_COLOUR, -1, "Players: %d of %d", NetHumanCount(*s),
                       MAX_HUMAN_PLAYERS);
-        y += 14;
+        y += 12;
         for (const SNetPlayer& p : s->vPlayers) {
-            // A name is the player's own text: drawn as text, never as a format.
-            textout_ex(page, font, p.sName.c_str(), x + 10, y, LOBBY_NAME_COLOUR, -1);
-            textout_ex(page, font, kRaces[p.nRace % 3], x + 180, y, LOBBY_TEXT_COLOUR, -1);
-            y += 12;
+            // A name is the player's own text: drawn as text, never as a format,
+            // and cut short of the race beside it.
+            std::string name = p.sName;
+            if (name.size() > 19) {
+                CutUtf8(&name, 18);
+                name += "~";
+            }
+            textout_ex(page, font, name.c_str(), x + 10, y, LOBBY_NAME_COLOUR, -1);
+            textout_ex(page, font, kRaces[p.nRace % 3], x + 170, y, LOBBY_TEXT_COLOUR, -1);
+            y += 11;
         }
-        y += 4;
     }
-    if (!g_sStatus.empty()) textout_centre_ex(page, font, g_sStatus.c_str(), GetScreenW() / 2, 510, LOBBY_STATUS_COLOUR, -1);
+    // Above the mission strip, where the set-up screen has room at any size.
+    if (!g_sStatus.empty()) textout_centre_ex(page, font, g_sStatus.c_str(), GetScreenW() / 2, 24, LOBBY_STATUS_COLOUR, -1);
 }

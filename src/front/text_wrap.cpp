@@ -29,3 +29,18 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+// Drops the last character, with all its bytes when it is one of UTF-8.
+static void DropLastCharacter(std::string* text) {
+    while (!text->empty() && (static_cast<unsigned char>(text->back()) & 0xC0) == 0x80) text->pop_back();
+    if (!text->empty()) text->pop_back();
+}
+
+std::string FitText(const std::string& text, int width) {
+    if (Width(text) <= width) return text;
+    static const std::string kMore = "...";
+    if (Width(kMore) > width) return std::string();
+    std::string cut = text;
+    while (!cut.empty() && Width(cut + kMore) > width) DropLastCharacter(&cut);
+    return cut + kMore;
+}

@@ -90,6 +90,15 @@ bool ToInt(float v, int* out) {
     return true;
 }
 
+// A start coordinate, truncated toward zero as the format reads it, then
+// brought to the nearest edge of the world: "100.9 -20.5" is the point
+// (100, -20), and a planet there would be out of reach and out of sight.
+int IntoWorld(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= static_cast<float>(WORLD_SIZE - 1)) return WORLD_SIZE - 1;
+    return static_cast<int>(v);
+}
+
 bool ReadStartPoints(std::vector<SPoint>* points) {
     for (int k = 0;; ++k) {
         const std::string key = StartKey(k);
@@ -98,12 +107,8 @@ bool ReadStartPoints(std::vector<SPoint>* points) {
         float xy[2];
         if (!ReadNumbers(key.c_str(), value, 2, xy, "x y")) return false;
         SPoint p;
-        // Planets live inside the world; a point outside it is a typo that
-        // would put a planet where nothing can reach or show it.
-        if (!ToInt(xy[0], &p.nX) || !ToInt(xy[1], &p.nY) || p.nX < 0 || p.nY < 0 ||
-            p.nX >= WORLD_SIZE || p.nY >= WORLD_SIZE)
-            return Refuse(key + ": " + Quoted(value) + " lies outside the world (0 to " +
-                          std::to_string(WORLD_SIZE - 1) + ")");
+        p.nX = IntoWorld(xy[0]);
+        p.nY = IntoWorld(xy[1]);
         points->push_back(p);
     }
     if (points->empty()) return Refuse("no start point: the mission needs start0 = x y");

@@ -110,20 +110,26 @@ void UpdatePalettes() {
     ApplyCurrentPalette();
 }
 
-void SavePaletteChanges() {
-    set_config_int(nullptr, "current_palette", g_nCurrentPalette);
-    if (!g_bListFromFolder) return;
+std::vector<SConfigUpdate> PaletteSettingUpdates() {
+    std::vector<SConfigUpdate> updates;
+    updates.push_back({"current_palette", std::to_string(g_nCurrentPalette)});
+    if (!g_bListFromFolder) return updates;
     int k = 0;
+    char key[32];
     for (const std::string& name : g_vPaletteNames) {
         if (name.empty()) continue;  // the built-in ramp has no file
-        char key[32];
         PaletteKey(k++, key, sizeof key);
-        set_config_string(nullptr, key, name.c_str());
+        updates.push_back({key, name});
     }
     // An older key right after the list would otherwise lengthen it at the next start.
-    char key[32];
     PaletteKey(k, key, sizeof key);
-    set_config_string(nullptr, key, nullptr);
+    updates.push_back({key, "", true});
+    return updates;
+}
+
+void SavePaletteChanges() {
+    for (const SConfigUpdate& u : PaletteSettingUpdates())
+        set_config_string(nullptr, u.sKey.c_str(), u.bRemove ? nullptr : u.sValue.c_str());
 }
 
 int GetCurrentPalette() { return g_nCurrentPalette; }

@@ -5,6 +5,8 @@
 
 #include <allegro.h>
 
+#include "shared/config_text.h"
+
 struct SPaletteEntry {
     PALETTE pal;
 };
@@ -20,6 +22,8 @@ void UpdatePalettes();
 // Writes "current_palette", and the "palette%d" keys when the list came from
 // the folder, so that the settings file names the list in use from now on.
 void SavePaletteChanges();
+// The same keys as changes to the text of settings.ini.
+std::vector<SConfigUpdate> PaletteSettingUpdates();
 int GetCurrentPalette();
 int GetPaletteCount();
 // Null when `index` is not a loaded palette.

@@ -1,10 +1,13 @@
 #include "game/chat.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <allegro.h>
 #include <cstdlib>
 
 #include "front/sound.h"
+#include "front/text_wrap.h"
 #include "gfx/page.h"
 #include "shared/assets.h"
 
@@ -35,6 +38,22 @@ void DrawChat(int lines, int scroll) {
     }
 }
 
+void GetChatArea(int lines, int scroll, int area[4]) {
+    int n = static_cast<int>(g_sChatBuffer.size());
+    int newest = std::min(n - scroll - 1, n - 1);
+    int oldest = std::max(0, n - lines - scroll);
+    int t = text_height(font) / 2;
+    int y = GetScreenH() - 50 + t;
+    area[0] = 10;
+    area[1] = y - 15 * (newest - oldest);
+    area[2] = 9;
+    area[3] = y + text_height(font) - 1;
+    for (int line = newest; line >= oldest; line--) {
+        const char* text = (scroll != 0 && line == newest) ? "V V V" : g_sChatBuffer[line].c_str();
+        area[2] = std::max(area[2], 10 + text_length(font, text) - 1);
+    }
+}
+
 // Destroyed planets sink below every living one.
 static long long ScoreKey(const SScore* entry) {
     return static_cast<long long>(entry->pPlanet->nScore) - (entry->pPlanet->bDead ? 100000 : 0);
@@ -48,7 +67,9 @@ int score_compare(const void* a, const void* b) {
     return 0;
 }
 
-void DrawScores(PlanetVector* planets, int highlight) {
+void DrawScores(PlanetVector* planets, int highlight) { DrawScores(planets, highlight, INT_MAX); }
+
+void DrawScores(PlanetVector* planets, int highlight, int maxBottom) {
     static std::vector<SScore> scores;
     if (highlight == -1 || scores.empty()) {
         scores.resize(planets->size());
@@ -69,14 +90,23 @@ void DrawScores(PlanetVector* planets, int highlight) {
     int H = GetScreenH();
     int h = 15 * static_cast<int>(scores.size());
     int t = text_height(font) / 2;
+    // Up from the middle as far as it must go to end above maxBottom, but not
+    // off the top of the screen.
+    int top = (H - h) / 2 - 20;
+    int shift = std::min(0, maxBottom - ((H + h) / 2 + 20));
+    shift = std::max(shift, -top);
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(page, W / 2 - 100, (H - h) / 2 - 20, W / 2 + 100, (H + h) / 2 + 20, 30);
+    rectfill(page, W / 2 - 100, top + shift, W / 2 + 100, (H + h) / 2 + 20 + shift, 30);
     solid_mode();
     for (size_t k = 0; k < scores.size(); k++) {
         const SPlanet* planet = scores[k].pPlanet;
         bool marked = planet - planets->data() == highlight;
-        int y = (H - h) / 2 + 15 * static_cast<int>(k);
-        textout_ex(page, font, planet->sName.c_str(), W / 2 - 80, y + t, marked ? 128 : 110, -1);
-        textprintf_right_ex(page, font, W / 2 + 80, y + t, planet->bDead ? 50 : 110, -1, "%d", planet->nScore);
+        int y = (H - h) / 2 + 15 * static_cast<int>(k) + shift;
+        // A name too long for its row is cut short of its score.
+        char score[16];
+        std::snprintf(score, sizeof score, "%d", planet->nScore);
+        const std::string name = FitText(planet->sName, 160 - text_length(font, score) - 8);
+        textout_ex(page, font, name.c_str(), W / 2 - 80, y + t, marked ? 128 : 110, -1);
+        textout_right_ex(page, font, score, W / 2 + 80, y + t, planet->bDead ? 50 : 110, -1);
     }
 }

@@ -16,5 +16,11 @@ extern int g_nChatSize;  // 0..3: 10, 5, 2 or no lines shown
 void PutInChat(const char* text);
 void ClearChat();
 void DrawChat(int lines, int scroll);
+// Where DrawChat puts its text, as left, top, right and bottom (both
+// corners included); right < left when it shows nothing.
+void GetChatArea(int lines, int scroll, int area[4]);
 void DrawScores(PlanetVector* planets, int highlight);
+// The same, moved up so that the table ends at or above `maxBottom` (where
+// something below it must stay readable), as far as the screen allows.
+void DrawScores(PlanetVector* planets, int highlight, int maxBottom);
 int score_compare(const void* a, const void* b);

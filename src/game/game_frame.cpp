@@ -7,13 +7,19 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "front/sound.h"
 #include "front/widgets.h"
+#include "game/auto_end.h"
 #include "game/chat.h"
+#include "game/damage_marks.h"
+#include "game/minimap.h"
 #include "game/order_input.h"
+#include "game/order_notes.h"
 #include "game/panel.h"
+#include "game/player_aids.h"
 #include "game/world_view.h"
 #include "gfx/layer_blend.h"
 #include "gfx/page.h"
@@ -110,6 +116,40 @@ void HandleGameKeys(SGameState& game) {
     }
 }
 
+// The aids' keys: M the minimap, Home the view on the local planet, A
+// auto-end.
+void HandleAidKeys(SGameState& game) {
+    if (IsKeyJustPressed(KEY_M)) game.aids.bMinimap = !game.aids.bMinimap;
+    if (IsKeyJustPressed(KEY_HOME)) {
+        const SPlanet& local = game.vPlanets[game.nLocalPlayer];
+        game.nViewX = local.nX - GetScreenW() / 2;
+        game.nViewY = local.nY - GetScreenH() / 2;
+    }
+    if (IsKeyJustPressed(KEY_A)) ToggleAutoEnd(&game);
+}
+
+// Any key but auto-end's own went down this frame: the player is back.
+bool AnyOtherKeyPressed() {
+    for (int k = 1; k < INPUT_NUM_KEYS; k++)
+        if (k != KEY_A && IsKeyJustPressed(k)) return true;
+    return false;
+}
+
+// A move order's path cut short by energy is told once, as the left button
+// that gave it comes up.
+void NoteMoveOrder(SGameState& game) {
+    int askedX = 0, askedY = 0, mx = 0, my = 0;
+    GetAskedMove(&askedX, &askedY);
+    GetMousePos(&mx, &my);
+    if (IsMKeyDown(0) && askedX == mx + game.nViewX && askedY == my + game.nViewY) game.aids.bMoveAsked = true;
+    if (IsMKeyJustReleased(0) && game.aids.bMoveAsked) {
+        game.aids.bMoveAsked = false;
+        NoteShortMove(game.vPlanets[game.nLocalPlayer], askedX, askedY);
+    }
+}
+
+bool MinimapShown(const SGameState& game) { return PlayerAidsOn() && game.aids.bMinimap && !IsKeyDown(KEY_F1); }
+
 void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
     if (game.nViewMode == 1) {
         blit(game.pSubspace, page, game.nViewX, game.nViewY, 0, 0, W, H);
@@ -127,12 +167,14 @@ void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
 // In a network game an order is final once it has gone to the host.
 bool OrderSent(const SGameState& game) { return game.pNet && game.vPlanets[game.nLocalPlayer].bReady; }
 
+constexpr int END_PANEL_TOP = 15;  // above the screen's middle
+
 void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
     int cx = W / 2;
     int cy = H / 2;
     int t = text_height(font) / 2;
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(page, cx - 170, cy - 15, cx + 170, cy + 40, COL_PANEL);
+    rectfill(page, cx - 170, cy - END_PANEL_TOP, cx + 170, cy + 40, COL_PANEL);
     solid_mode();
     const char* verdict = LocalPlayerWon(game) ? "You Have Won!" : "You Have Lost...";
     textout_centre_ex(page, font, verdict, cx, cy - t, COL_TEXT, -1);
@@ -143,7 +185,10 @@ void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
 
 // Applies the in-game buttons clicked this frame; false when Quit was clicked.
 bool ApplyButtons(SGameState& game, int flags) {
-    if (game.bActionPhase) return true;
+    if (game.bActionPhase) {
+        if (PlayerAidsOn() && flags != 1) NoteButtonsWait();
+        return true;
+    }
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];
     if ((flags & FLAG_GENERATOR) && !OrderSent(game)) SetGeneratorState(local);
     if ((flags & FLAG_SHIELD) && !OrderSent(game)) SetShieldState(local);
@@ -186,16 +231,32 @@ void DrawGameWorld(SGameState& game) {
 
 namespace {
 
+// What the aids draw over the world: shield bars, damage numbers, and the
+// edge markers (clear of the chat's lines and the minimap).
+void DrawAidsOverWorld(SGameState& game, int W, int H) {
+    DrawShieldBars(game.vPlanets, game.nViewX, game.nViewY);
+    DrawDamageNumbers(game.aids, game.vPlanets, game.nViewX, game.nViewY);
+    if (IsKeyDown(KEY_F1)) return;
+    int chat[4];
+    GetChatArea(game.nChatLines[g_nChatSize], game.nChatScroll, chat);
+    std::vector<SBox> avoid = {{chat[0], chat[1], chat[2], chat[3]}};
+    if (MinimapShown(game)) avoid.push_back(MinimapBox(W));
+    DrawEdgeMarkers(game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY, W, H, avoid);
+}
+
 EFrameResult DrawFrame(SGameState& game, int enemies) {
     BITMAP* page = GetDrawPage();
     int W = GetScreenW();
     int H = GetScreenH();
     DrawGameWorld(game);
+    const bool aids = PlayerAidsOn();
+    if (aids) DrawAidsOverWorld(game, W, H);
 
     if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
+    if (MinimapShown(game)) DrawMinimap(game, W, H);
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];
     if (!game.bGameOver) {
-        DrawGUI(local, game.nGameTime, enemies);
+        DrawGUI(local, game.nGameTime, enemies, aids && game.aids.bAutoEnd);
         int flags = DoButtons(g_GameButtons);
         if (!ApplyButtons(game, flags)) return FRAME_LEAVE;
     }
@@ -210,12 +271,20 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
             game.bRestart = 1;
             return FRAME_LEAVE;
         }
-        DrawEndPanel(game, page, W, H);
     }
     if (!game.bGameOver && !game.bActionPhase && OrderSent(game))
         textout_centre_ex(page, font, "Waiting for the other players...", W / 2, H - 45, COL_TEXT, -1);
     if (IsKeyDown(KEY_F1) && !game.bGameOver) DrawHelp(local, game.nViewX, game.nViewY);
-    if (IsKeyDown(KEY_F10)) DrawScores(&game.vPlanets, game.nLocalPlayer);
+    // On the end screen the score table stands above the end panel, which
+    // comes last: held F10 never hides the verdict.
+    if (IsKeyDown(KEY_F10)) {
+        if (game.bGameOver) {
+            DrawScores(&game.vPlanets, game.nLocalPlayer, H / 2 - END_PANEL_TOP - 5);
+        } else {
+            DrawScores(&game.vPlanets, game.nLocalPlayer);
+        }
+    }
+    if (game.bGameOver) DrawEndPanel(game, page, W, H);
     return FRAME_CONTINUE;
 }
 
@@ -228,12 +297,30 @@ EFrameResult GameFrame(SGameState& game) {
         NetGameService(game.pNet, &game, 0);
         if (game.pNet->eEnd != NET_GOING) return FRAME_LEAVE;
     }
-    if (!game.bTyping) HandleGameKeys(game);
-    ClampView(&game, GetScreenW(), GetScreenH());
+    const bool aids = PlayerAidsOn();
+    const int W = GetScreenW();
+    const int H = GetScreenH();
+    bool keyPressed = false;
+    if (!game.bTyping) {
+        keyPressed = aids && AnyOtherKeyPressed();
+        HandleGameKeys(game);
+        if (aids) HandleAidKeys(game);
+        int mx = 0, my = 0;
+        GetMousePos(&mx, &my);
+        if (MinimapShown(game) && IsMKeyDown(0)) MinimapView(mx, my, W, H, &game.nViewX, &game.nViewY);
+    }
+    ClampView(&game, W, H);
+    SPlanet& local = game.vPlanets[game.nLocalPlayer];
     if (game.bActionPhase) {
+        const bool builds = aids && turn == 50;
+        if (builds) NoteBuildsBefore(&game.aids, local);
         if (!StepActionPhase(&game) && game.pNet) NetTurnFinished(game.pNet, &game);
+        if (builds) NoteBuildsAfter(game.aids, local);
     } else if (!game.bGameOver && !game.bTyping && !OrderSent(game)) {
+        const SBox map = MinimapShown(game) ? MinimapBox(W) : SBox{0, 0, -1, -1};
+        SetNoMoveArea(map.x1, map.y1, map.x2, map.y2);
         HandlePlanetInput(game.pSubspace, &game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
+        if (aids) NoteMoveOrder(game);
     }
     if (game.vPlanets[game.nLocalPlayer].bDead) game.bGameOver = true;
     if (game.bGameOver && !game.bEndSoundPlayed) {
@@ -241,14 +328,18 @@ EFrameResult GameFrame(SGameState& game) {
         game.bEndSoundPlayed = true;
     }
     int living = CountLivingPlanets(game);
+    if (aids) RunAutoEnd(&game, keyPressed);
+    const bool planning = !game.bActionPhase;
     if (game.pNet) {
         NetTryStartTurn(game.pNet, &game);
     } else if (!game.bActionPhase && AllLivingReady(game)) {
         StartActionPhase(&game, MakeTurnRecord(&game));
     }
+    if (aids && planning && game.bActionPhase) NoteActionStart(local);
     // A joiner's computer players are the host's: their orders come in its turns.
     const bool decidesForComputers = !game.pNet || game.pNet->eRole == NET_HOST;
     if (!game.bActionPhase && !game.bAIDone && decidesForComputers) RunComputerPlayers(&game);
+    if (aids) TrackDamage(&game.aids, game.vPlanets);
     if (DrawFrame(game, living - 1) == FRAME_LEAVE) return FRAME_LEAVE;
     AgeParticles(&game);
     return FRAME_CONTINUE;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "galaxy/mission_files.h"
+#include "game/aids_state.h"
 #include "replay/game_header.h"
 #include "replay/replay_file.h"
 #include "replay/turn_record.h"
@@ -81,6 +82,7 @@ struct SGameState {
     bool bTyping = false;
     int nChatScroll = 0;
     int nChatLines[4] = {10, 5, 2, 0};
+    SAidsState aids;  // the aids for the player (a window's game only)
 };
 
 // Builds a game: mission, planets, colour maps, brushes, the action bundle.

@@ -22,6 +22,28 @@ static bool OnGameButtons(int mx, int my) {
            InRect(mx, my, W - 100, H - 15, W - 20, H);
 }
 
+// An area where the left button gives no move order either (the minimap, an
+// aid): empty unless the game frame sets it.
+static int g_nQuietX1 = 0, g_nQuietY1 = 0, g_nQuietX2 = -1, g_nQuietY2 = -1;
+// Where the pointer last asked a move to go, in world pixels.
+static int g_nAskedX = 0, g_nAskedY = 0;
+
+void SetNoMoveArea(int x1, int y1, int x2, int y2) {
+    g_nQuietX1 = x1;
+    g_nQuietY1 = y1;
+    g_nQuietX2 = x2;
+    g_nQuietY2 = y2;
+}
+
+void GetAskedMove(int* x, int* y) {
+    *x = g_nAskedX;
+    *y = g_nAskedY;
+}
+
+static bool InQuietArea(int mx, int my) {
+    return mx >= g_nQuietX1 && mx <= g_nQuietX2 && my >= g_nQuietY1 && my <= g_nQuietY2;
+}
+
 static void Click() { PlaySound(GetSample(SND_CLICK), false); }
 
 void HandlePlanetInput(BITMAP* subspace, PlanetVector* planets, int player, int viewX, int viewY) {
@@ -43,7 +65,11 @@ void HandlePlanetInput(BITMAP* subspace, PlanetVector* planets, int player, int 
     int x = mx + viewX;
     int y = my + viewY;
 
-    if (IsMKeyDown(0) && !OnGameButtons(mx, my)) SetMoveState(planet, x, y, subspace);
+    if (IsMKeyDown(0) && !OnGameButtons(mx, my) && !InQuietArea(mx, my)) {
+        SetMoveState(planet, x, y, subspace);
+        g_nAskedX = x;
+        g_nAskedY = y;
+    }
     if (IsKeyJustPressed(KEY_G)) {
         SetGeneratorState(planet);
         Click();

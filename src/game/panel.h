@@ -1,11 +1,11 @@
 // The control panel over the world, and the help overlay that labels it.
 #pragma once
 
+#include "game/help_layout.h"
+#include "game/panel_layout.h"
 #include "shared/world.h"
 
 void DrawGUI(SPlanet* planet, int gameTime, int enemies);
+// The same with the mark that auto-end is on (an aid) when `autoEnd` is set.
+void DrawGUI(SPlanet* planet, int gameTime, int enemies, bool autoEnd);
 void DrawHelp(SPlanet* planet, int viewX, int viewY);
-
-// The panel's two texts for the planet's order: "Action: ..." and "Cost: ...".
-const char* GetActionText(const SPlanet& planet);
-void FormatCostText(const SPlanet& planet, char* out, int size);

@@ -25,8 +25,11 @@ const Listing kListings[8] = {
     {+1, 0, 0, -1, 6}, {0, -1, +1, 0, 3}, {-1, 0, 0, -1, 5}, {0, -1, -1, 0, 4},
 };
 
-// The diagonal pixels: (sign x, sign y, octant).
-const int kCorners[4][3] = {{+1, +1, 0}, {-1, +1, 2}, {-1, -1, 4}, {+1, -1, 6}};
+// The diagonal pixels: (sign x, sign y, octant, sign of the arc coordinate).
+// The coordinate follows its octant's axis, not the pixel's quadrant: the
+// up-left corner of octant 4 counts as -corner and the up-right one of
+// octant 6 as +corner.
+const int kCorners[4][4] = {{+1, +1, 0, +1}, {-1, +1, 2, -1}, {-1, -1, 4, -1}, {+1, -1, 6, +1}};
 
 // Walks the circle outline in its fixed order, blending each listed pixel for
 // which keep(octant, coordinate) holds.
@@ -53,7 +56,7 @@ void TraceCircle(BITMAP* bmp, int cx, int cy, int r, int colour, Keep keep) {
     }
     if (corner != n) {
         for (const auto& c : kCorners) {
-            if (!keep(c[2], c[0] == c[1] ? corner : -corner)) continue;
+            if (!keep(c[2], c[3] * corner)) continue;
             blended_putpixel(bmp, cx + c[0] * corner, cy + c[1] * corner, colour, 1.0f);
         }
     }

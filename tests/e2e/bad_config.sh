@@ -7,14 +7,18 @@ source "$(dirname "$0")/bad_input_helpers.bash"
 # ----------------------------------------------------------------- settings.ini
 
 fresh_game
-printf '\x01\x02 garbage [[[\nxres = wide\nyres = 1e9\nname =\ndamage_x = nan\n= = =\nmaxscore = 99999999999\n\xff\x89\x89\x89\x89\x89\x89\x89\n' \
+printf '\x01\x02 garbage [[[\nxres = wide\nyres = 1e9\nname =\ndamage_x = nan\n= = =\nmaxscore = 99999999999\n\xff\x89\x89\x89\x89\x89\x89\x89\n[other]\nfoo = 1\n' \
   >"$GAME/settings.ini"
 run_row settings-garbage
 expect_title_and_close
 files_intact
-expect_settings name Player chat 0 race 0 gametype 0 maxscore 5 bots 0 damage_x 1.000000 current_palette 0
-if grep -qE 'garbage|xres|yres|= = =' "$GAME/settings.ini"; then fail "settings-garbage: junk kept"; fi
-note "settings-garbage: defaults, and settings.ini rewritten cleanly"
+expect_settings name Player chat 0 race 0 gametype 0 maxscore 5 bots 3 damage_x 1.000000 current_palette 0 player_aids 1
+# Lines the game does not write stay as the player left them.
+for kept in $'\x01\x02 garbage [[[' 'xres = wide' 'yres = 1e9' '= = =' $'\xff\x89\x89\x89\x89\x89\x89\x89' '[other]' 'foo = 1'; do
+  grep -qxF -- "$kept" "$GAME/settings.ini" || fail "settings-garbage: the line '$kept' was not kept"
+done
+[ "$(tail -n 2 "$GAME/settings.ini")" = $'[other]\nfoo = 1' ] || fail "settings-garbage: the [other] section moved"
+note "settings-garbage: defaults; the game's keys rewritten, every other line kept"
 
 fresh_game
 printf 'chat = -1\nrace = -3\ngametype = -1\nmaxscore = -40\nbots = -2\ndamage_x = -3\ncurrent_palette = -1\n' >"$GAME/settings.ini"
@@ -51,7 +55,7 @@ for size in "-800 -600" "100000 100000" "0 0"; do
   printf 'xres = %s\nyres = %s\nname = Keeper\n' "$1" "$2" >"$GAME/settings.ini"
   run_row "settings-size-$1x$2"
   expect_refusal "Unable to set any graphic mode" \
-    "settings.ini asks for a screen of $1 by $2 (xres, yres); it must be 320 to 8192 wide and 200 to 8192 high"
+    "settings.ini asks for a screen of $1 by $2 (xres, yres); it must be 640 to 8192 wide and 480 to 8192 high"
 done
 
 # A settings.ini that cannot be read is no failure, and stays as it was.

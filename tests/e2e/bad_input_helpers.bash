@@ -57,11 +57,11 @@ expect_refusal() {
   note "$ROW: \"$headline\" / \"$(sed -n 2p "$OUT")\", exit 1, files intact"
 }
 
-# The close button, then exit code 1.
+# The close button, then exit code 0: the game ran and was quit.
 close_and_expect_exit() {
   close_window
   wait_exit 30
-  [ "$GAME_RC" -eq 1 ] || fail "$ROW: exit code $GAME_RC, expected 1"
+  [ "$GAME_RC" -eq 0 ] || fail "$ROW: exit code $GAME_RC, expected 0"
 }
 
 # The game runs: its window, the title screen, then the close button.

@@ -14,7 +14,9 @@ ORDERS=(372 3)
 
 make_game_copy
 use_palettes
-printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\n' >>"$GAME/settings.ini"
+# The design's picture: the aids for the player are off (tests/e2e/newcomer.sh
+# plays with them).
+printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\nplayer_aids = 0\n' >>"$GAME/settings.ini"
 
 start_in_game
 check_screen game-start 0 \
@@ -88,7 +90,7 @@ sleep 1
 check_screen back-in-menu 0 text "$(centred 400 "New Game")" 446 $BUTTON "New Game"
 close_window
 wait_exit 30
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC"
 
 # A duel to the end: two planets 12 pixels apart, every hit deadly.
 use_duel_mission
@@ -113,4 +115,4 @@ sleep 4
 check_screen restarted 0 text 2 588 $TEXT "Time: 000.00" text 120 588 $TEXT "Enemies: 1"
 close_window
 wait_exit 30
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC"

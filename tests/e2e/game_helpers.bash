@@ -20,28 +20,33 @@ start_in_game() {
   sleep 4           # the loading screen
 }
 
-# The only mission: two planets 12 pixels apart, so that one wave ends it.
-use_duel_mission() {
+# The only mission of the game folder: NAME with two start points.
+use_only_mission() {  # use_only_mission NAME "X0 Y0" "X1 Y1"
   rm -f "$GAME"/missions/*.mis
-  cat >"$GAME/missions/duel.mis" <<'MIS'
-name = Duel
-space_file = open_field_space.png
-subspace_file = open_field_subspace.png
-start0 = 1000 1000
-start1 = 1012 1000
-MIS
+  printf 'name = %s\nspace_file = open_field_space.png\nsubspace_file = open_field_subspace.png\nstart0 = %s\nstart1 = %s\n' \
+    "$1" "$2" "$3" >"$GAME/missions/$(echo "$1" | tr 'A-Z' 'a-z').mis"
 }
+
+# Two planets 12 pixels apart, so that one wave ends it.
+use_duel_mission() { use_only_mission Duel "1000 1000" "1012 1000"; }
 
 # In a duel: a wave opened almost all the way round hits the neighbour on
 # either side; the turn ends and the game runs to its end screen, whose
 # screenshot is left in END_SHOT.
-fire_duel_wave_to_the_end() {
-  local i
-  xdotool mousemove --window "$WINDOW_ID" 500 300; sleep 0.1
+# A wave from the planet at screen (CX, CY), opened almost all the way
+# round; the turn is then ended.
+fire_round_wave() {  # fire_round_wave CX CY
+  xdotool mousemove --window "$WINDOW_ID" $(($1 + 100)) "$2"; sleep 0.1
   xdotool mousedown 3; sleep 0.1
-  xdotool mousemove --window "$WINDOW_ID" 300 306; sleep 0.2
+  xdotool mousemove --window "$WINDOW_ID" $(($1 - 100)) $(($2 + 6)); sleep 0.2
   xdotool mouseup 3; sleep 0.2
   park_mouse
+  hold_key Tab
+}
+
+fire_duel_wave_to_the_end() {
+  local i
+  fire_round_wave 400 300
   hold_key Tab
   for i in $(seq 40); do
     END_SHOT=$(screenshot end)

@@ -26,7 +26,7 @@ sleep 1
 check_screen back-in-menu 0 text "$(centred 400 "New Game")" 446 100 "New Game"
 click_at 400 490   # Quit on the title screen
 wait_exit 60
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC"
 
 report="$E2E_OUT/game-stderr.txt"
 if grep -q "LeakSanitizer: detected memory leaks" "$report"; then

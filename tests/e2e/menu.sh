@@ -94,7 +94,10 @@ park_mouse
 check_screen title 0 "${TITLE[@]}" "${CURSOR_SHOWN[@]}"
 
 click "${NEW_GAME[@]}"
-setup_checks 0 Player "Race: Communists" "Game Type: Deathmatch" 0 5
+# A new player starts against 3 computer players, fewer where the mission
+# has fewer start points.
+first_bots=$((MIS_MAX[0] - 1 < 3 ? MIS_MAX[0] - 1 : 3))
+setup_checks 0 Player "Race: Communists" "Game Type: Deathmatch" "$first_bots" 5
 check_screen setup 0 "${SETUP[@]}" "${CURSOR_SHOWN[@]}"
 
 # A label under the mouse takes the hover colour.
@@ -186,7 +189,7 @@ click "${BACK[@]}"
 check_screen back 1 "${TITLE[@]}"
 click_at "${QUIT[@]}"
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 
 note "settings.ini:"; cat "$GAME/settings.ini"
 expect_setting() { [ "$(settings_value "$1")" = "$2" ] || fail "settings.ini: $1 is '$(settings_value "$1")', expected '$2'"; }
@@ -205,11 +208,13 @@ park_mouse
 check_screen restart-title 1 "${TITLE[@]}"
 click "${NEW_GAME[@]}"
 # The mission is chosen anew each run: the strip starts at the first.
-setup_checks 0 Nova "Race: Capitalists" "Game Type: Bounty" "$bots" 15
+# The choice of computer players is kept; the first mission plays at most
+# its start points less one.
+setup_checks 0 Nova "Race: Capitalists" "Game Type: Bounty" $((MIS_MAX[0] - 1 < bots ? MIS_MAX[0] - 1 : bots)) 15
 check_screen restart-setup 1 "${SETUP[@]}"
 click "${BACK[@]}"
 click_at "${QUIT[@]}"
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 expect_setting name Nova
 expect_setting current_palette 1

@@ -34,7 +34,7 @@ check_screen no-missions-still 0 "${NOTHING[@]}"
 click 600 580
 click_at 400 490
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 
 mkdir "$GAME/missions"
 cat >"$GAME/missions/broken.mis" <<'MIS'
@@ -61,4 +61,4 @@ check_screen broken-still 0 "${REFUSED[@]}"
 click 600 580
 click_at 400 490
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"

@@ -36,8 +36,10 @@ mapfile -t PALETTES < <(ls "$HOST/palettes" | sort)
 for dir in "$HOST" "$JOIN"; do
   for i in "${!PALETTES[@]}"; do echo "palette$i = ${PALETTES[$i]}"; done >"$dir/settings.ini"
 done
-printf 'name = Hana\nrace = 0\nnet_port = %s\n' "$PORT" >>"$HOST/settings.ini"
-printf 'name = Jo\nrace = 1\nnet_last_address = 127.0.0.1:%s\n' "$PORT" >>"$JOIN/settings.ini"
+# The aids mark each player's own planet on the minimap: the two worlds are
+# compared as the design draws them.
+printf 'name = Hana\nrace = 0\nplayer_aids = 0\nnet_port = %s\n' "$PORT" >>"$HOST/settings.ini"
+printf 'name = Jo\nrace = 1\nplayer_aids = 0\nnet_last_address = 127.0.0.1:%s\n' "$PORT" >>"$JOIN/settings.ini"
 # Only settings.ini and the joiner's own replays (replays/) may change.
 join_files() { (cd "$JOIN" && find . -type f ! -name settings.ini ! -path './replays/*' | sort | xargs md5sum); }
 join_files >"$E2E_OUT/join-before.txt"
@@ -87,26 +89,26 @@ note "host: New Game, Host on port $PORT"
 use host
 sleep 1
 click 400 450
-click 200 555          # Host: the port box opens with net_port
+click 300 580          # Host: the port box opens with net_port
 hold_key Return
 sleep 1
 s=$(shot host-lobby)
-see_text "$s" 500 400 100 "Players: 1 of 8"
+see_text "$s" 530 400 100 "Players: 1 of 8"
 
 note "joiner: New Game, Join 127.0.0.1:$PORT"
 use join
 sleep 1
 click 400 450
-click 310 555          # Join: the address box opens with net_last_address
+click 500 580          # Join: the address box opens with net_last_address
 hold_key Return
 sleep 3
 s=$(shot join-lobby)
-see_text "$s" 500 400 100 "Players: 2 of 8"
-see_text "$s" 510 414 112 "Hana"
-see_text "$s" 510 426 112 "Jo"
+see_text "$s" 530 400 100 "Players: 2 of 8"
+see_text "$s" 540 412 112 "Hana"
+see_text "$s" 540 423 112 "Jo"
 use host
 s=$(shot host-lobby-2)
-see_text "$s" 510 426 112 "Jo"
+see_text "$s" 540 423 112 "Jo"
 
 note "host: Start"
 click 400 580

@@ -27,7 +27,9 @@ region_diff() {
 
 make_game_copy
 use_palettes
-printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\nchat = 3\n' >>"$GAME/settings.ini"
+# The aids for the player are off: the replay shows the world as the design
+# draws it, and the game must too for the two to be compared.
+printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\nchat = 3\nplayer_aids = 0\n' >>"$GAME/settings.ini"
 
 start_in_game
 # Turn 1: a wave dragged open to the right, ended with the "End Turn" button.

@@ -1,6 +1,8 @@
 # The built game starts in a real 800x600 window from another directory,
-# draws something, and ends through the window's close button with exit
-# code 1 and a settings.ini holding the keys it keeps.
+# draws something, keeps the terminal quiet but for one line about sound,
+# and ends through the window's close button with exit code 0 and a
+# settings.ini holding the keys it keeps. Without a display it says why on
+# standard error and ends with 1.
 source "$(dirname "$0")/lib.bash"
 
 make_game_copy
@@ -17,7 +19,7 @@ note "first frame has $colours colours"
 
 close_window
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0"
 
 [ -f "$GAME/settings.ini" ] || fail "no settings.ini written"
 for key in name chat race gametype maxscore damage_x bots current_palette; do
@@ -29,3 +31,23 @@ done
 [ "$(settings_value name)" = "Player" ] || fail "name is not Player"
 [ "$(settings_value maxscore)" = "5" ] || fail "maxscore is not 5"
 note "settings.ini:"; cat "$GAME/settings.ini"
+
+# The terminal: nothing from the sound library, at most the line saying the
+# game runs without sound (a machine with a sound card prints nothing).
+note "standard error:"; cat "$E2E_OUT/game-stderr.txt"
+if grep -q "ALSA" "$E2E_OUT/game-stderr.txt"; then fail "the sound library's complaints reached the terminal"; fi
+grep -v -x "Starmatter: no sound card found; the game runs without sound" "$E2E_OUT/game-stderr.txt" \
+  | grep -v "^Shutting down Allegro" && fail "unexpected lines on standard error"
+[ "$(grep -c . "$E2E_OUT/game-stderr.txt")" -le 1 ] || fail "more than one line on standard error"
+
+# No display at all.
+rm -f "$GAME/settings.ini"
+set +e
+(cd / && exec env -u DISPLAY "$GAME/starmatter") >"$E2E_OUT/no-display-stdout.txt" 2>"$E2E_OUT/no-display-stderr.txt"
+rc=$?
+set -e
+note "without DISPLAY: exit $rc, standard error: $(cat "$E2E_OUT/no-display-stderr.txt")"
+[ "$rc" -eq 1 ] || fail "exit code $rc without a display, expected 1"
+grep -q "^Starmatter: no window could be opened: DISPLAY is not set" "$E2E_OUT/no-display-stderr.txt" \
+  || fail "no word on standard error about the missing display"
+[ ! -e "$GAME/settings.ini" ] || fail "a settings.ini was written without a display"

@@ -190,6 +190,29 @@ TEST(AaArc, WrapAroundLeavesOutOnlyTheGap) {
     EXPECT_EQ(diff.size(), 16u) << "two pixels in each of the 8 rows";
 }
 
+TEST(AaArc, DiagonalCornerBelongsToItsOctantWithItsSign) {
+    // r 15 sets the corners (±11, ±11). Each lies on the diagonal that ends
+    // octant 0, 2, 4 or 6: an arc that starts inside that octant and runs on
+    // into the next one draws it (the start test decides); an arc that comes
+    // from the octant before and stops short of the diagonal does not (the
+    // end test decides). A corner tested with the wrong sign shows up as a stray dot
+    // on one arc and a missing one on the other.
+    const float q = kTwoPi / 8;
+    struct Case {
+        int octant, dx, dy;
+    } cases[] = {{0, 1, 1}, {2, -1, 1}, {4, -1, -1}, {6, 1, -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.octant);
+        const int x = 20 + 11 * k.dx, y = 20 + 11 * k.dy;
+        Canvas across(40, 40), shortOf(40, 40);
+        aa_arc(across.bmp(), 20, 20, 15, k.octant * q + 0.05f, (k.octant + 1) * q + 0.3f, 100);
+        aa_arc(shortOf.bmp(), 20, 20, 15, k.octant * q - 0.3f, (k.octant + 1) * q - 0.1f, 100);
+        EXPECT_EQ(across.at(x, y), 100);
+        EXPECT_EQ(shortOf.at(x, y), 0);
+        EXPECT_GT(shortOf.Changed(0), 0);
+    }
+}
+
 TEST(AaArc, EqualEndsDrawAtMostTheEndPixels) {
     Canvas arc(260, 260);
     aa_arc(arc.bmp(), 130, 130, 100, 0.3f, 0.3f, 100);

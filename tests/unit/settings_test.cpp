@@ -12,6 +12,8 @@
 #include "app/settings.h"
 #include "front/menu.h"
 #include "game/chat.h"
+#include "game/player_aids.h"
+#include "shared/config_file.h"
 #include "shared/world.h"
 
 namespace {
@@ -33,8 +35,24 @@ TEST(Settings, AbsentFileGivesEveryDefault) {
     EXPECT_EQ(g_nPlayerRace, 0);
     EXPECT_EQ(g_nGameType, 0);
     EXPECT_EQ(g_nMaxPoints, 5);
-    EXPECT_EQ(g_nNumComputerPlayers, 0);
+    // A new player meets computer players at once (the menu brings the
+    // number below the mission's start points).
+    EXPECT_EQ(g_nNumComputerPlayers, DEFAULT_COMPUTER_PLAYERS);
+    EXPECT_EQ(DEFAULT_COMPUTER_PLAYERS, 3);
     EXPECT_FLOAT_EQ(g_fDamageMultiplier, 1.0f);
+    EXPECT_TRUE(PlayerAidsOn());
+}
+
+TEST(Settings, PlayerAidsAreOnUnlessTurnedOff) {
+    struct Case {
+        const char* text;
+        bool on;
+    } cases[] = {{"player_aids = 0", false}, {"player_aids = 1", true}, {"player_aids = 7", true},
+                 {"player_aids = no", true}, {"", true}};
+    for (const Case& c : cases) {
+        LoadFrom(c.text);
+        EXPECT_EQ(PlayerAidsOn(), c.on) << c.text;
+    }
 }
 
 TEST(Settings, LoadRulesBringValuesIntoRange) {
@@ -62,7 +80,7 @@ TEST(Settings, LoadRulesBringValuesIntoRange) {
         {"bots = -2", &g_nNumComputerPlayers, 0},
         {"bots = 100000000", &g_nNumComputerPlayers, MAX_COMPUTER_PLAYERS},
         // Not numbers, or beyond int: the default.
-        {"bots = lots", &g_nNumComputerPlayers, 0},
+        {"bots = lots", &g_nNumComputerPlayers, DEFAULT_COMPUTER_PLAYERS},
         {"race = 1x", &g_nPlayerRace, 0},
         {"maxscore = 99999999999999999999", &g_nMaxPoints, 5},
         {"chat = ", &g_nChatSize, 0},
@@ -80,8 +98,8 @@ TEST(Settings, ScreenSizeIsCheckedBeforeTheModeIsSet) {
         int w, h;
         bool ok;
     } cases[] = {
-        {800, 600, true},     {320, 200, true},    {8192, 8192, true},  {1366, 768, true},
-        {319, 600, false},    {800, 199, false},   {0, 0, false},       {-800, -600, false},
+        {800, 600, true},     {640, 480, true},    {8192, 8192, true},  {1366, 768, true},
+        {639, 600, false},    {800, 479, false},   {320, 200, false},   {0, 0, false},  {-800, -600, false},
         {8193, 600, false},   {800, 100000, false}, {32000, 32000, false},
     };
     for (const Case& c : cases) {
@@ -113,9 +131,10 @@ TEST(Settings, DamageMultiplierStaysWhereHitsCannotOverflow) {
 }
 
 TEST(Settings, SaveWritesTheKeptKeysOnly) {
-    LoadFrom("name = Ada\nbots = 2\nmaxscore = 15");
+    LoadFrom("name = Ada\nbots = 2\nmaxscore = 15\nplayer_aids = 0");
     g_nPlayerRace = 1;
     SaveSettings();
+    EXPECT_EQ(get_config_int(nullptr, "player_aids", -1), 0);
     EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Ada");
     EXPECT_EQ(get_config_int(nullptr, "bots", -1), 2);
     EXPECT_EQ(get_config_int(nullptr, "maxscore", -1), 15);
@@ -164,24 +183,25 @@ std::string LoadAndRewrite(const std::string& path) {
     return ReadFile(path);
 }
 
-TEST(Settings, ExitRewritesAGarbledFileCleanly) {
+// The write-back changes the game's own keys where they stand and keeps
+// every other line byte for byte: the player's comments, keys the game does
+// not know, other sections, even lines it cannot make sense of.
+TEST(Settings, ExitKeepsEveryLineItDoesNotChange) {
     std::string path = WriteTempSettings(
-        "\x01\x02 garbage [[[\nxres = wide\nyres = 768\n= = =\nmystery = 42\n# a comment\nbots = 2\n\xff\xfe\n");
-    set_config_file(path.c_str());
+        "# my settings\n\x01\x02 garbage [[[\nxres = wide\nyres = 768\nbots = 2\nmystery = 42\n\xff\xfe\n"
+        "name = Ada\n\n[other]\nfoo = 1\nbots = 9\n");
+    SelectConfigFile(path.c_str());  // as the game reads it
     SVideoSettings video;
     LoadSettings(&video);
     EXPECT_EQ(g_nNumComputerPlayers, 2);
+    g_nNumComputerPlayers = 4;
     WriteSettingsFile(path.c_str());
     set_config_data("", 0);  // let go of the file before reading it
 
-    std::string text = ReadFile(path);
-    for (const char* key : {"name = Player", "chat = 0", "race = 0", "gametype = 0", "maxscore = 5",
-                            "bots = 2", "damage_x = 1", "current_palette = 0", "yres = 768"}) {
-        EXPECT_NE(text.find(key), std::string::npos) << key << " missing from:\n" << text;
-    }
-    for (const char* junk : {"garbage", "xres", "mystery", "comment", "= = =", "\xff"}) {
-        EXPECT_EQ(text.find(junk), std::string::npos) << junk << " kept in:\n" << text;
-    }
+    EXPECT_EQ(ReadFile(path),
+              "# my settings\n\x01\x02 garbage [[[\nxres = wide\nyres = 768\nbots = 4\nmystery = 42\n\xff\xfe\n"
+              "name = Ada\n\nchat = 0\nrace = 0\ngametype = 0\nmaxscore = 5\ndamage_x = 1.000000\n"
+              "player_aids = 1\nnet_port = 27960\nnet_last_address = \ncurrent_palette = 0\n[other]\nfoo = 1\nbots = 9\n");
     std::remove(path.c_str());
 }
 

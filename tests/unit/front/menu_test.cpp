@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "front/widgets.h"
 #include "front_fixture.h"
 #include "game/session.h"
 #include "input/mouse.h"
@@ -26,6 +28,10 @@ struct SMissionSpec {
     int starts;
     std::string space = "grey.bmp";
     std::string subspace = "grey.bmp";
+};
+
+struct SSize {
+    int w, h;
 };
 
 // A game folder in a temporary directory with the given missions, scanned
@@ -90,6 +96,14 @@ protected:
         BeginMenu(&m_state);
     }
 
+    // The menu anew on a page of the given size.
+    void StartMenuAt(const SSize& size, const std::vector<SMissionSpec>& missions) {
+        UsePage(size.w, size.h);
+        DeInitMenu();
+        std::filesystem::remove_all(m_dir + "/missions");
+        StartMenu(missions);
+    }
+
     int IndexOf(const std::string& name) const {
         const std::vector<SGalaxyEntry>& entries = GetGalEntries();
         for (size_t i = 0; i < entries.size(); i++)
@@ -119,8 +133,14 @@ protected:
         if (!m_state.bDone) Frame({{}, 0, 5, 5});
     }
 
-    void ClickNewGame() { ClickAt(W() / 2, 450); }
-    void ClickQuit() { ClickAt(W() / 2, 490); }
+    // Where the title's buttons are laid out (the design's places from 600
+    // pixels of height up).
+    void ClickTitleButton(int index) {
+        const SButton& b = GetMenuButtons(0)[index];
+        ClickAt(b.nX + b.nW / 2, b.nY + b.nH / 2);
+    }
+    void ClickNewGame() { ClickTitleButton(1); }
+    void ClickQuit() { ClickTitleButton(3); }  // after "Replays"
     void ClickStart() { ClickAt(W() / 2, H() - 20); }
     void ClickBack() { ClickAt(W() / 2 + 200, H() - 20); }
     void ClickPrev() { ClickAt(125, 114); }
@@ -147,15 +167,9 @@ protected:
 const std::vector<SMissionSpec> kTwoMissions = {{"four.mis", "Four", 4}, {"two.mis", "Two", 2}};
 
 TEST_F(MenuTest, ScreensAreLaidOutForTheScreenSize) {
-    struct Size {
-        int w, h;
-    } sizes[] = {{800, 600}, {1024, 768}, {1281, 1025}};
-    for (const Size& s : sizes) {
+    for (const SSize& s : {SSize{800, 600}, SSize{1024, 768}, SSize{1281, 1025}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-        UsePage(s.w, s.h);
-        DeInitMenu();
-        std::filesystem::remove_all(m_dir + "/missions");
-        StartMenu({{"four.mis", "Four", 4}});
+        StartMenuAt(s, {{"four.mis", "Four", 4}});
         int w = s.w, h = s.h;
 
         Frame({{}, 0, 5, 5});
@@ -196,6 +210,72 @@ TEST_F(MenuTest, ScreensAreLaidOutForTheScreenSize) {
         EXPECT_EQ(Pixel(cx + 64, 114), 100);
         EXPECT_TRUE(HasText("Four", cx - 16, 193, 112));
         EXPECT_EQ(CountColour(0, 205, w - 1, 240, 120), 0) << "no warning about the mission";
+    }
+}
+
+struct SBox {
+    int x1, y1, x2, y2;  // x2, y2 one past the last pixel
+};
+
+bool Overlap(const SBox& a, const SBox& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+
+std::string Show(const SBox& b) {
+    return "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) + "," +
+           std::to_string(b.y2) + ")";
+}
+
+SBox TextBox(int x, int y, const std::string& text) { return {x, y, x + text_length(font, text.c_str()), y + 8}; }
+
+// Below 800 by 600 the rows of both screens move up together so that every
+// control is on the screen, none on another, and no text on another; the
+// lowest accepted screen included. At 800 by 600 and above nothing moves.
+TEST_F(MenuTest, EveryControlIsOnScreenAndApartAtEverySize) {
+    for (const SSize& s : {SSize{640, 480}, SSize{800, 480}, SSize{640, 600}, SSize{800, 600}, SSize{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        StartMenuAt(s, {{"four.mis", "Four", 4}});
+        g_nMaxPoints = 5;
+        for (int screen : {0, 1}) {
+            SCOPED_TRACE(screen == 0 ? "title" : "set-up");
+            std::vector<SBox> boxes;
+            for (const SButton* b = GetMenuButtons(screen); b->nActive; b++) {
+                if (!b->pCallback && !b->pNormal) continue;  // the set-up table's empty first entry
+                boxes.push_back({b->nX, b->nY, b->nX + b->nW, b->nY + b->nH});
+            }
+            if (screen == 0) {
+                boxes.push_back(TextBox(15, s.h - 15, MENU_CREDIT_LEFT));
+                boxes.push_back(TextBox(s.w - 15 - text_length(font, MENU_CREDIT_RIGHT), s.h - 15, MENU_CREDIT_RIGHT));
+            }
+            for (const SBox& b : boxes) {
+                EXPECT_TRUE(b.x1 >= 0 && b.y1 >= 0 && b.x2 <= s.w && b.y2 <= s.h) << Show(b) << " off the screen";
+            }
+            for (size_t i = 0; i < boxes.size(); i++)
+                for (size_t j = i + 1; j < boxes.size(); j++)
+                    EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << Show(boxes[i]) << " and " << Show(boxes[j]);
+        }
+
+        // The set-up screen's lines stand beside their buttons, clear of the
+        // strip above and the bottom row.
+        ClickNewGame();
+        ASSERT_EQ(GetMenuScreen(), 1);
+        const SButton* setup = GetMenuButtons(1);
+        const int start = 1, moreBots = 6, moreScore = 10;
+        const int dy = setup[moreBots].nY - 420;
+        // The stack (down to the score buttons' bottom at 495) ends 40 above
+        // the screen's bottom, or stays where it is.
+        EXPECT_EQ(dy, std::min(0, s.h - 40 - 495)) << "rows move only when they must";
+        EXPECT_TRUE(HasText("Max Players: 4", 50, 400 + dy, 100));
+        EXPECT_TRUE(HasText("Computer Players: 0", 50, 421 + dy, 100));
+        EXPECT_TRUE(HasText("Race: Communists", 50, 443 + dy, 100));
+        EXPECT_TRUE(HasText("Max Score: 5", 50, 481 + dy, 100));
+        EXPECT_GE(400 + dy, 193 + 8 + 10) << "below the mission names";
+        EXPECT_LE(481 + dy + 8, setup[start].nY - 10) << "above the bottom row";
+        ClickAt(setup[moreScore].nX + 7, setup[moreScore].nY + 7);
+        EXPECT_TRUE(HasText("Max Score: 10", 50, 481 + dy, 100));
+        ClickBack();
+        ASSERT_EQ(GetMenuScreen(), 0);
+        ClickQuit();
+        EXPECT_TRUE(m_state.bDone);
+        EXPECT_EQ(m_state.nResult, -1);
     }
 }
 
@@ -277,8 +357,8 @@ TEST_F(MenuTest, ComputerPlayersStayBelowTheMissionsStartPoints) {
     SelectMission("Four");
     g_nNumComputerPlayers = 9;  // as settings.ini may hold it
     Frame();
-    EXPECT_EQ(g_nNumComputerPlayers, 9) << "shown and used unchanged until the player changes something";
-    EXPECT_TRUE(HasText("Computer Players: 9", 50, 421, 100));
+    EXPECT_EQ(ComputerPlayersToPlay(), 3) << "the number that will play is shown";
+    EXPECT_TRUE(HasText("Computer Players: 3", 50, 421, 100));
     ClickMoreBots();
     EXPECT_EQ(g_nNumComputerPlayers, 3);
     ClickFewerBots();
@@ -288,10 +368,40 @@ TEST_F(MenuTest, ComputerPlayersStayBelowTheMissionsStartPoints) {
     EXPECT_EQ(g_nNumComputerPlayers, 3);
     EXPECT_TRUE(HasText("Computer Players: 3", 50, 421, 100));
     SelectMission("Two");
-    EXPECT_EQ(g_nNumComputerPlayers, 1);
+    EXPECT_EQ(ComputerPlayersToPlay(), 1);
+    EXPECT_TRUE(HasText("Computer Players: 1", 50, 421, 100));
     for (int i = 0; i < 3; i++) ClickFewerBots();
     EXPECT_EQ(g_nNumComputerPlayers, 0);
     EXPECT_TRUE(HasText("Computer Players: 0", 50, 421, 100));
+}
+
+// Passing a small mission on the way to a large one keeps the choice: three
+// computer players chosen, a two-point mission passed, a six-point one
+// plays three.
+TEST_F(MenuTest, TheChosenNumberSurvivesBrowsing) {
+    StartMenu({{"a.mis", "A", 4}, {"b.mis", "B", 2}, {"c.mis", "C", 6}});
+    ClickNewGame();
+    SelectMission("A");
+    g_nNumComputerPlayers = 0;
+    for (int i = 0; i < 3; i++) ClickMoreBots();
+    SelectMission("B");
+    EXPECT_TRUE(HasText("Computer Players: 1", 50, 421, 100));
+    SelectMission("C");
+    EXPECT_EQ(g_nNumComputerPlayers, 3);
+    EXPECT_TRUE(HasText("Computer Players: 3", 50, 421, 100));
+    Key(KEY_ENTER);
+    SMissionProfile profile;
+    EndMenu(&m_state, &profile);
+    EXPECT_EQ(profile.nNumComputerPlayers, 3);
+
+    // What starts is what was shown.
+    BeginMenu(&m_state);
+    ClickNewGame();
+    SelectMission("B");
+    Key(KEY_ENTER);
+    EndMenu(&m_state, &profile);
+    EXPECT_EQ(profile.nNumComputerPlayers, 1);
+    EXPECT_EQ(g_nNumComputerPlayers, 3) << "and the choice is what settings.ini keeps";
 }
 
 TEST_F(MenuTest, ComputerPlayersNeverExceedTheGamesCap) {
@@ -381,6 +491,18 @@ TEST_F(MenuTest, NameIsEditedInACentredBoxWhileTheCursorHides) {
     EXPECT_FALSE(m_state.bEditing);
     EXPECT_STREQ(GetPlayerName(), "PlayeZed");
     EXPECT_TRUE(HasText("Name:PlayeZed", W() / 2 - 200 - 52, H() - 24, 100));
+
+    // A name confirmed empty or blank keeps the old one.
+    for (const char* typed : {"", "   "}) {
+        ClickName();
+        for (int i = 0; i < 8; i++) Frame({{KEY_BACKSPACE}, 0, 5, 5}), Frame({{}, 0, 5, 5});
+        Type(typed);
+        for (int i = 0; i < 4; i++) Frame({{}, 0, 5, 5});
+        Key(KEY_ENTER);
+        EXPECT_FALSE(m_state.bEditing);
+        EXPECT_STREQ(GetPlayerName(), "PlayeZed") << "after '" << typed << "'";
+        EXPECT_TRUE(HasText("Name:PlayeZed", W() / 2 - 200 - 52, H() - 24, 100));
+    }
 
     // Characters typed before the box opened are not taken into it.
     Type("junk");

@@ -31,4 +31,22 @@ TEST(WrapText, FillsLinesWithWholeWordsAndCutsOnlyWordsTooLongForALine) {
     }
 }
 
+TEST(FitText, KeepsWhatFitsAndCutsTheRestWithDots) {
+    struct Case {
+        std::string text;
+        int width;
+        std::string fitted;
+    } cases[] = {
+        {"Labyrinth of Walls", 144, "Labyrinth of Walls"},
+        {"Labyrinth of Walls", 96, "Labyrinth..."},
+        {"Name:Player", 40, "Na..."},
+        {"abc", 16, ""},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 40, "\xc3\xa9\xc3\xa9..."},  // never half a character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitText(c.text, c.width), c.fitted) << c.text << " in " << c.width;
+        EXPECT_LE(text_length(font, FitText(c.text, c.width).c_str()), c.width);
+    }
+}
+
 }  // namespace

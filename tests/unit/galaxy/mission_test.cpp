@@ -111,6 +111,20 @@ TEST_F(MissionFiles, ReadsTheTurbulenceNumbers) {
     EXPECT_EQ(mission.subspace.perturb.fPersistence, 0.6f);
 }
 
+// A start point outside the world is no reason to refuse a mission: it is
+// brought to the world's nearest edge.
+TEST_F(MissionFiles, StartPointsOutsideTheWorldAreBroughtIn) {
+    SMission mission;
+    ASSERT_TRUE(ReadMission("missions/start_outside.mis", &mission)) << GetMissionError();
+    const int last = WORLD_SIZE - 1;
+    const SPoint want[] = {{100, 0}, {last, last}, {last, 0}};
+    ASSERT_EQ(mission.vStartPoints.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(mission.vStartPoints[i].nX, want[i].nX) << "start" << i;
+        EXPECT_EQ(mission.vStartPoints[i].nY, want[i].nY) << "start" << i;
+    }
+}
+
 TEST_F(MissionFiles, BadMissionsAreRefusedWithAReason) {
     const struct {
         const char* file;
@@ -122,7 +136,6 @@ TEST_F(MissionFiles, BadMissionsAreRefusedWithAReason) {
         {"missions/no_subspace_file.mis", "subspace_file is missing"},
         {"missions/small_image.mis", "is 100 by 90 pixels; shape images need at least 128 by 128"},
         {"missions/no_start.mis", "no start point"},
-        {"missions/start_outside.mis", "start0: \"100.9 -20.5\" lies outside the world"},
         {"missions/start_one_number.mis", "start0 needs 2 numbers (x y)"},
         {"missions/short_perturb.mis", "space_perturb needs 5 numbers"},
         {"missions/negative_seed.mis", "subspace_perturb: the seed must be a whole number, 0 or more"},

@@ -45,3 +45,22 @@ struct ScopedPage {
         destroy_bitmap(page);
     }
 };
+
+// True when the page shows `text` at (x, y) exactly as the font draws it in
+// `colour` over an empty background.
+inline bool ShowsText(BITMAP* page, const char* text, int x, int y, int colour = COL_TEXT) {
+    int w = text_length(font, text);
+    int h = text_height(font);
+    BITMAP* expected = create_bitmap(w, h);
+    clear_bitmap(expected);
+    textout_ex(expected, font, text, 0, 0, colour, -1);
+    bool same = true;
+    for (int j = 0; j < h && same; j++)
+        for (int i = 0; i < w && same; i++) {
+            const int want = getpixel(expected, i, j);
+            const int got = getpixel(page, x + i, y + j);
+            same = want == colour ? got == colour : got != colour;
+        }
+    destroy_bitmap(expected);
+    return same;
+}

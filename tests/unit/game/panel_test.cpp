@@ -4,24 +4,11 @@
 #include <string>
 
 #include "game/panel.h"
+#include "game/player_aids.h"
 #include "gfx/page.h"
 #include "input_script.h"
 
 namespace {
-
-// True when the page shows `text` at (x, y) exactly as the font draws it.
-bool ShowsText(BITMAP* page, const char* text, int x, int y) {
-    int w = text_length(font, text);
-    int h = text_height(font);
-    BITMAP* expected = create_bitmap(w, h);
-    clear_bitmap(expected);
-    textout_ex(expected, font, text, 0, 0, COL_TEXT, -1);
-    bool same = true;
-    for (int j = 0; j < h && same; j++)
-        for (int i = 0; i < w && same; i++) same = getpixel(page, x + i, y + j) == getpixel(expected, i, j);
-    destroy_bitmap(expected);
-    return same;
-}
 
 struct PanelTest : ::testing::Test {
     ScopedPage screen{800, 600};
@@ -30,7 +17,9 @@ struct PanelTest : ::testing::Test {
     PanelTest() {
         CreateSubtractionMap(subtraction);
         color_map = &subtraction;
+        SetPlayerAids(false);  // the design's picture
     }
+    ~PanelTest() override { SetPlayerAids(true); }
 };
 
 TEST_F(PanelTest, ShowsTheNumbersOfThePlanet) {
