@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/settings.h"
 #include "game/autoplay.h"
 #include "gfx/page.h"
@@ -35,6 +36,7 @@ struct Options {
     int turns = 500;
     unsigned seed = 1;
     std::vector<int> races;
+    std::vector<int> levels;
     std::string trace;
 };
 
@@ -42,9 +44,9 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: starmatter-autoplay [--data-dir DIR] --mission FILE [--bots N] "
                  "[--gametype 0|1] [--maxscore N] [--turns N] [--seed S] [--races LIST] "
-                 "[--trace FILE]\n"
-                 "  LIST is a comma-separated race per planet from planet 0 (0 waves, 1 bombs, "
-                 "2 probes/bursts)\n");
+                 "[--levels LIST] [--trace FILE]\n"
+                 "  LIST is a comma-separated value per planet from planet 0: its race (0 waves, 1 bombs, "
+                 "2 probes/bursts) or its computer level (0 Easy, 1 Normal, 2 Hard)\n");
 }
 
 bool ParseInt(const char* text, long lo, long hi, long* out) {
@@ -56,19 +58,20 @@ bool ParseInt(const char* text, long lo, long hi, long* out) {
     return true;
 }
 
-bool ParseRaces(const char* text, std::vector<int>* races) {
+// A comma-separated list of numbers 0..2 (races, levels).
+bool ParseList(const char* text, std::vector<int>* values) {
     std::string list(text);
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t comma = list.find(',', pos);
         std::string item = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        long race = 0;
-        if (!ParseInt(item.c_str(), 0, 2, &race)) return false;
-        races->push_back(static_cast<int>(race));
+        long value = 0;
+        if (!ParseInt(item.c_str(), 0, 2, &value)) return false;
+        values->push_back(static_cast<int>(value));
         if (comma == std::string::npos) break;
         pos = comma + 1;
     }
-    return !races->empty();
+    return !values->empty();
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -101,7 +104,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             ok = ParseInt(value, 0, UINT_MAX, &number);
             o->seed = static_cast<unsigned>(number);
         } else if (arg == "--races") {
-            ok = ParseRaces(value, &o->races);
+            ok = ParseList(value, &o->races);
+        } else if (arg == "--levels") {
+            ok = ParseList(value, &o->levels);
         } else if (arg == "--trace") {
             o->trace = value;
         } else {
@@ -160,6 +165,7 @@ int main(int argc, char** argv) {
     play.nTurns = options.turns;
     play.nSeed = options.seed;
     play.vRaces = options.races;
+    play.vLevels = options.levels;
 
     FILE* trace = nullptr;
     if (!options.trace.empty()) {
@@ -194,6 +200,8 @@ int main(int argc, char** argv) {
     }
     std::printf("; scores");
     for (int score : result.vScores) std::printf(" %d", score);
+    std::printf("; levels");
+    for (int level : result.vLevels) std::printf(" %s", GetAILevelName(level));
     std::printf("\nspeed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? result.nFrames / seconds : 0.0,
                 seconds > 0 ? result.nTurns / seconds : 0.0);
     if (result.nInvariantFaults > 0) {

@@ -17,6 +17,7 @@ struct SAutoplayOptions {
     int nTurns = 500;
     unsigned nSeed = 1;
     std::vector<int> vRaces;  // planet i's race, overriding the drawn one
+    std::vector<int> vLevels; // planet i's computer level (0 Easy, 1 Normal, 2 Hard); Normal where not given
 };
 
 struct SAutoplayResult {
@@ -28,6 +29,7 @@ struct SAutoplayResult {
     int nWinner = -1;       // first to the score limit, else the last one standing
     std::vector<int> vScores;
     std::vector<std::string> vNames;
+    std::vector<int> vLevels;
     int nInvariantFaults = 0;  // action frames after which the world was inconsistent
     std::string sFirstFault;
 };

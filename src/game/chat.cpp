@@ -11,7 +11,12 @@
 std::vector<std::string> g_sChatBuffer;
 int g_nChatSize = 0;
 
+static bool g_bChatMuted = false;
+
+void MuteChat(bool muted) { g_bChatMuted = muted; }
+
 void PutInChat(const char* text) {
+    if (g_bChatMuted) return;
     PlaySound(GetSample(SND_CHAT), false);
     g_sChatBuffer.push_back(text);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ai/decisions.h"
+#include "ai/computer_player.h"
 #include "ai/roster.h"
 #include "front/sound.h"
 #include "galaxy/galaxy.h"
@@ -35,6 +35,8 @@ static void PlacePlanets(SGameState* game, const SGameSetup& setup) {
             planet.nRace = rand() % 3;
             planet.bAI = true;
         }
+        planet.nAILevel = ClampAILevel(i < static_cast<int>(setup.vAILevels.size()) ? setup.vAILevels[i]
+                                                                                      : setup.nAILevel);
         game->vPlanets.push_back(planet);
     }
 }
@@ -99,6 +101,7 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
 }
 
 void TearDownGame(SGameState* game) {
+    FreeTrialWorld(&game->trials);
     for (BITMAP*& brush : game->action.pBrushes) {
         if (brush) destroy_bitmap(brush);
         brush = nullptr;
@@ -149,11 +152,15 @@ bool StepActionPhase(SGameState* game) {
     return false;
 }
 
+#include <chrono>
+#include <cstdio>
 void RunComputerPlayers(SGameState* game) {
-    for (SPlanet& p : game->vPlanets) {
-        if (p.bAI) HandleAI(&p, &game->lNPCs, &game->vPlanets, game->pSubspace);
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < game->vPlanets.size(); i++) {
+        if (game->vPlanets[i].bAI) PlayComputerTurn(static_cast<int>(i), game->action, &game->trials);
     }
     game->bAIDone = true;
+    if (getenv("SM_TIME")) fprintf(stderr, "ai %.3f ms frames %ld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3, game->trials.lFramesPlayed);
 }
 
 void VictoryTest(SGameState* game) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/trial_world.h"
 #include "shared/world.h"
 
 struct SGameSetup {
@@ -16,6 +17,8 @@ struct SGameSetup {
     std::string sPlayerName = "Player";
     int nPlayerRace = 0;
     bool bLocalIsAI = false;  // autoplay: the local planet is played by the computer too
+    int nAILevel = 1;         // the computer players' level (ai/computer_player.h)
+    std::vector<int> vAILevels;  // planet i's level, overriding nAILevel (autoplay)
     unsigned nSeed = 0;       // the standard generator's seed at set-up
     int nScreenW = 800;       // for centring the first view
     int nScreenH = 600;
@@ -37,6 +40,7 @@ struct SGameState {
     COLOR_MAP subtractionMap;
     COLOR_MAP inverseMap;
     ActionParam action;
+    STrialWorld trials;  // where Hard computer players try their orders
     int nGameTime = 0;
     int nViewX = 0;
     int nViewY = 0;

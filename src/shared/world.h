@@ -34,6 +34,7 @@ struct SPlanet {
     int nLastHitBy = -1;
     int nRace = 0;
     bool bAI = false;
+    int nAILevel = 1;  // a computer player's strength, 0 Easy, 1 Normal, 2 Hard; the simulation never reads it
 };
 
 struct SWave {

@@ -11,6 +11,7 @@
 #include "shared/assets.h"
 #include "sim/arc.h"
 #include "sim/arc_walk.h"
+#include "sim/layer_watch.h"
 #include "sim/saturate.h"
 
 // Palette index of the thin arc drawn just outside a front.
@@ -199,6 +200,9 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
 
     BITMAP* layer = wave->bSubspace ? subspace : space;
     if (layer) {
+        int x0, y0, x1, y1;
+        arc_walk::ArcBounds(wave->nX, wave->nY, R, wave->fAngleFrom, wave->fAngleTo, &x0, &y0, &x1, &y1);
+        NoteLayerWrite(layer, x0, y0, x1, y1);
         SWaveProcData data;
         data.pWave = wave;
         data.pvfScratch = &scratch;

@@ -1,0 +1,56 @@
+// A copy of one world on which a computer player plays orders forward in the
+// real simulation, as often as it likes, while the world itself stays as it
+// was: its planets, lists and layers, the simulation's globals (the frame
+// count, the seeded sequence, the path walk's scratch values), the sound
+// queue and the chat.
+#pragma once
+
+#include "shared/world.h"
+#include "sim/layer_watch.h"
+
+struct STrialWorld {
+    // Copies of the real layers, made once per planning phase; after each
+    // trial only the blocks it wrote are copied back.
+    BITMAP* pSpace = nullptr;
+    BITMAP* pSubspace = nullptr;
+    SLayerWatch spaceWatch;
+    SLayerWatch subspaceWatch;
+    int nCopiedAt = -1;  // game clock of the real world when the layers were copied
+    const ActionParam* pReal = nullptr;
+
+    PlanetVector vPlanets;
+    WaveList lWaves;
+    BombList lBombs;
+    NPCList lNPCs;
+    ParticleList lParticles;
+    int nGameTime = 0;
+    // The trial's own frame count and place in the seeded sequence, which
+    // start where the real ones stand.
+    int nTurn = 0;
+    int nSeed = 0;
+    int nStartPoint = 0;
+    ActionParam param;
+    long lFramesPlayed = 0;  // since the trial world was made: the planner's measure of work
+};
+
+// Makes the trial world a copy of `real` as it stands (the layers are copied
+// in full only when the game clock has moved since the last copy: nothing
+// but the action phase changes them).
+void BeginTrials(STrialWorld* trials, const ActionParam& real);
+// Puts the trial world back to the real world of BeginTrials: planets, lists,
+// layers, clock, frame count and sequence.
+void ResetTrial(STrialWorld* trials);
+// Plays action frames on the trial world, muted, with the simulation's
+// globals as they were afterwards. Returns false if the last frame played
+// ended an action phase.
+bool PlayTrialFrames(STrialWorld* trials, int frames);
+// Releases the layer copies; the trial world can be begun again.
+void FreeTrialWorld(STrialWorld* trials);
+
+// The simulation's process-wide values that a trial run or a computer
+// player's look-ahead must leave as it found them.
+struct SSimGlobals {
+    int nTurn, nSeed, nStartPoint, nTeleportVar, nTeleportX, nTeleportY;
+};
+SSimGlobals SaveSimGlobals();
+void RestoreSimGlobals(const SSimGlobals& saved);
