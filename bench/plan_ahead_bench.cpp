@@ -91,14 +91,14 @@ void BM_HardTurnOfSevenPlayers(benchmark::State& state) {
                 return state.SkipWithError("the mission did not load");
         }
         srand(game->seed + static_cast<unsigned>(game->frame++));
-        long before = game->game->trials.lFramesPlayed;
+        long before = game->game->trials[0].lFramesPlayed + game->game->trials[1].lFramesPlayed;
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         RunComputerPlayers(game->game.get());
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         turns.push_back(took.count());
-        frames.push_back(static_cast<double>(game->game->trials.lFramesPlayed - before));
+        frames.push_back(static_cast<double>(game->game->trials[0].lFramesPlayed + game->game->trials[1].lFramesPlayed - before));
         state.SetIterationTime(took.count());
         game->PlayPhase();
         state.ResumeTiming();

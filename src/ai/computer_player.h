@@ -16,5 +16,6 @@ const char* GetAILevelName(int level);
 int ClampAILevel(int level);
 
 // The turn of computer planet `index` of `world` at its level (the planet's
-// nAILevel), once per planning phase. Hard plays its trials on `trials`.
+// nAILevel), once per planning phase. Hard plays its trials on `trials`
+// (TRIAL_WORLDS of them, trial_world.h).
 void PlayComputerTurn(int index, ActionParam& world, STrialWorld* trials);

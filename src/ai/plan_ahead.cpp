@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +71,6 @@ void ApplyCandidate(SPlanet* planet, const SCandidate& c, BITMAP* subspace) {
 struct SPlan {
     int nIndex = 0;
     ActionParam* pWorld = nullptr;
-    STrialWorld* pTrials = nullptr;
     PlanetVector vStart;        // the planets as they stand (orders of others unread)
     std::vector<int> vTargets;  // planets worth aiming at, nearest first
     std::vector<SPoint> vCircles;
@@ -406,22 +407,21 @@ void GuessStrike(SPlanet* enemy, const SPlanet& self, BITMAP* subspace) {
     CarryOutAIAction(enemy, choice, AI_STRIKE, subspace);
 }
 
-double Evaluate(SPlan* plan, const SCandidate& c, int threat) {
-    STrialWorld* trials = plan->pTrials;
+double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, int threat) {
     ResetTrial(trials);
-    trials->vPlanets = plan->vStart;
-    SPlanet* self = &trials->vPlanets[static_cast<size_t>(plan->nIndex)];
+    trials->vPlanets = plan.vStart;
+    SPlanet* self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
     if (threat >= 0) GuessStrike(&trials->vPlanets[static_cast<size_t>(threat)], *self, trials->pSubspace);
     ApplyCandidate(self, c, trials->pSubspace);
     PlayTrialFrames(trials, 50);
-    SHarm early = MeasureHarm(*plan, trials->vPlanets);
+    SHarm early = MeasureHarm(plan, trials->vPlanets);
     PlayTrialFrames(trials, 50);
-    SHarm phase = MeasureHarm(*plan, trials->vPlanets);
-    double score = StateWorth(*plan, trials->vPlanets);
+    SHarm phase = MeasureHarm(plan, trials->vPlanets);
+    double score = StateWorth(plan, trials->vPlanets);
     SHarm late = phase;
-    for (int f = 0; f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan->nIndex); f += kExtensionStep) {
+    for (int f = 0; f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex); f += kExtensionStep) {
         PlayTrialFrames(trials, kExtensionStep);
-        late = MeasureHarm(*plan, trials->vPlanets);
+        late = MeasureHarm(plan, trials->vPlanets);
     }
     if (late.bDead) score += kDeath;
     score += HarmWorth(early, 1.0);
@@ -439,11 +439,34 @@ int FindThreat(const SPlan& plan) {
     return Distance(self.nX, self.nY, enemy.nX, enemy.nY) < kThreatRange ? plan.vTargets[0] : -1;
 }
 
-double EvaluateCandidate(SPlan* plan, const SCandidate& c) {
-    const int threat = FindThreat(*plan);
-    double calm = Evaluate(plan, c, -1);
+double EvaluateCandidate(const SPlan& plan, STrialWorld* trials, const SCandidate& c) {
+    const int threat = FindThreat(plan);
+    double calm = Evaluate(plan, trials, c, -1);
     if (threat < 0) return calm;
-    return (1.0 - kThreatShare) * calm + kThreatShare * Evaluate(plan, c, threat);
+    return (1.0 - kThreatShare) * calm + kThreatShare * Evaluate(plan, trials, c, threat);
+}
+
+// Every candidate's score. The candidates are dealt out in turn to the
+// trial worlds, one thread each; each score depends only on the world and
+// the candidate, so the scores are the same however the threads run.
+std::vector<double> ScoreCandidates(const SPlan& plan, STrialWorld* trials) {
+    const size_t n = plan.vCandidates.size();
+    std::vector<double> scores(n);
+    auto share = [&](size_t first, STrialWorld* world) {
+        for (size_t k = first; k < n; k += TRIAL_WORLDS) scores[k] = EvaluateCandidate(plan, world, plan.vCandidates[k]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < TRIAL_WORLDS; t++) {
+        try {
+            helpers.emplace_back(share, static_cast<size_t>(t), &trials[t]);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does that share too.
+            share(static_cast<size_t>(t), &trials[0]);
+        }
+    }
+    share(0, &trials[0]);
+    for (std::thread& helper : helpers) helper.join();
+    return scores;
 }
 
 }  // namespace
@@ -456,7 +479,6 @@ void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials) {
     SPlan plan;
     plan.nIndex = index;
     plan.pWorld = &world;
-    plan.pTrials = trials;
     plan.vStart = *world.pPlanets;
     for (size_t i = 0; i < plan.vStart.size(); i++) {
         if (static_cast<int>(i) != index) HideOrder(&plan.vStart[i]);
@@ -469,17 +491,15 @@ void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials) {
     BuildCandidates(&plan);
 
     const SSimGlobals saved = SaveSimGlobals();
-    BeginTrials(trials, world);
-    size_t best = 0;
-    double bestScore = 0;
-    for (size_t k = 0; k < plan.vCandidates.size(); k++) {
-        double score = EvaluateCandidate(&plan, plan.vCandidates[k]);
-        if (k == 0 || score > bestScore) {
-            best = k;
-            bestScore = score;
-        }
-    }
+    for (int t = 0; t < TRIAL_WORLDS; t++) BeginTrials(&trials[t], world);
+    std::vector<double> scores = ScoreCandidates(plan, trials);
     RestoreSimGlobals(saved);
+    // The first of equal scores: the order of the candidates decides.
+    size_t best = 0;
+    for (size_t k = 1; k < scores.size(); k++) {
+        if (scores[k] > scores[best]) best = k;
+    }
+    double bestScore = scores[best];
     if (getenv("SM_PLANDEBUG")) {
         const SCandidate& c = plan.vCandidates[best];
         static const char* kinds[] = {"rest", "gen", "shield", "move", "wave", "bomb", "probe", "burst"};

@@ -14,4 +14,7 @@
 
 struct STrialWorld;
 
+// `trials`: TRIAL_WORLDS trial worlds (trial_world.h), one per thread the
+// candidates are shared out to; the choice is the same however the threads
+// are timed.
 void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials);

@@ -48,6 +48,7 @@ void BeginTrials(STrialWorld* trials, const ActionParam& real) {
         StartLayerWatch(&trials->subspaceWatch, trials->pSubspace);
         trials->nCopiedAt = *real.pnGameTime;
     }
+    trials->real = SaveSimGlobals();
     trials->param = real;
     BindWorld(trials->param, &trials->vPlanets, &trials->lWaves, &trials->lParticles, &trials->lBombs,
               &trials->lNPCs, trials->pSpace, trials->pSubspace, &trials->nGameTime);
@@ -68,9 +69,9 @@ void ResetTrial(STrialWorld* trials) {
     // Flashes change nothing in the simulation: the trial keeps none.
     trials->lParticles.clear();
     trials->nGameTime = *real.pnGameTime;
-    trials->nTurn = turn;
-    trials->nSeed = g_nSeed;
-    trials->nStartPoint = g_nStartPoint;
+    trials->nTurn = trials->real.nTurn;
+    trials->nSeed = trials->real.nSeed;
+    trials->nStartPoint = trials->real.nStartPoint;
     PutBackLayer(&trials->spaceWatch, real.pSpace);
     PutBackLayer(&trials->subspaceWatch, real.pSubspace);
 }

@@ -8,6 +8,17 @@
 #include "shared/world.h"
 #include "sim/layer_watch.h"
 
+// The simulation's values, per thread, that a trial run or a computer
+// player's look-ahead must leave as it found them.
+struct SSimGlobals {
+    int nTurn, nSeed, nStartPoint, nTeleportVar, nTeleportX, nTeleportY;
+};
+SSimGlobals SaveSimGlobals();
+void RestoreSimGlobals(const SSimGlobals& saved);
+
+// Trial worlds a computer player may think on at once: one per core.
+constexpr int TRIAL_WORLDS = 2;
+
 struct STrialWorld {
     // Copies of the real layers, made once per planning phase; after each
     // trial only the blocks it wrote are copied back.
@@ -17,6 +28,7 @@ struct STrialWorld {
     SLayerWatch subspaceWatch;
     int nCopiedAt = -1;  // game clock of the real world when the layers were copied
     const ActionParam* pReal = nullptr;
+    SSimGlobals real{};  // the real frame count and sequence when the trials began
 
     PlanetVector vPlanets;
     WaveList lWaves;
@@ -35,7 +47,8 @@ struct STrialWorld {
 
 // Makes the trial world a copy of `real` as it stands (the layers are copied
 // in full only when the game clock has moved since the last copy: nothing
-// but the action phase changes them).
+// but the action phase changes them). On the game's thread; the trials
+// themselves may then run on any one thread.
 void BeginTrials(STrialWorld* trials, const ActionParam& real);
 // Puts the trial world back to the real world of BeginTrials: planets, lists,
 // layers, clock, frame count and sequence.
@@ -46,11 +59,3 @@ void ResetTrial(STrialWorld* trials);
 bool PlayTrialFrames(STrialWorld* trials, int frames);
 // Releases the layer copies; the trial world can be begun again.
 void FreeTrialWorld(STrialWorld* trials);
-
-// The simulation's process-wide values that a trial run or a computer
-// player's look-ahead must leave as it found them.
-struct SSimGlobals {
-    int nTurn, nSeed, nStartPoint, nTeleportVar, nTeleportX, nTeleportY;
-};
-SSimGlobals SaveSimGlobals();
-void RestoreSimGlobals(const SSimGlobals& saved);

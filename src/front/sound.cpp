@@ -13,7 +13,9 @@ static const SSoundVoices* g_pVoices = &kAllegroVoices;
 
 void SetSoundVoices(const SSoundVoices* voices) { g_pVoices = voices ? voices : &kAllegroVoices; }
 
-static bool g_bMuted = false;
+// Per thread: a trial run on another thread is muted while the game's own
+// frames go on being heard (and only the game's thread touches the queue).
+static thread_local bool g_bMuted = false;
 
 void MuteSounds(bool muted) { g_bMuted = muted; }
 

@@ -11,7 +11,8 @@
 std::vector<std::string> g_sChatBuffer;
 int g_nChatSize = 0;
 
-static bool g_bChatMuted = false;
+// Per thread, as the sound queue's.
+static thread_local bool g_bChatMuted = false;
 
 void MuteChat(bool muted) { g_bChatMuted = muted; }
 

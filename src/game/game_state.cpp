@@ -101,7 +101,7 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
 }
 
 void TearDownGame(SGameState* game) {
-    FreeTrialWorld(&game->trials);
+    for (STrialWorld& trials : game->trials) FreeTrialWorld(&trials);
     for (BITMAP*& brush : game->action.pBrushes) {
         if (brush) destroy_bitmap(brush);
         brush = nullptr;
@@ -157,10 +157,10 @@ bool StepActionPhase(SGameState* game) {
 void RunComputerPlayers(SGameState* game) {
     auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < game->vPlanets.size(); i++) {
-        if (game->vPlanets[i].bAI) PlayComputerTurn(static_cast<int>(i), game->action, &game->trials);
+        if (game->vPlanets[i].bAI) PlayComputerTurn(static_cast<int>(i), game->action, game->trials);
     }
     game->bAIDone = true;
-    if (getenv("SM_TIME")) fprintf(stderr, "ai %.3f ms frames %ld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3, game->trials.lFramesPlayed);
+    if (getenv("SM_TIME")) fprintf(stderr, "ai %.3f ms frames %ld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3, game->trials[0].lFramesPlayed + game->trials[1].lFramesPlayed);
 }
 
 void VictoryTest(SGameState* game) {

@@ -40,7 +40,7 @@ struct SGameState {
     COLOR_MAP subtractionMap;
     COLOR_MAP inverseMap;
     ActionParam action;
-    STrialWorld trials;  // where Hard computer players try their orders
+    STrialWorld trials[TRIAL_WORLDS];  // where Hard computer players try their orders
     int nGameTime = 0;
     int nViewX = 0;
     int nViewY = 0;

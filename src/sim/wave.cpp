@@ -18,10 +18,10 @@
 static constexpr int kWaveRimColour = 120;
 
 // Every move resamples the front into this one array, which lives as long as
-// the program, so that moving waves allocates nothing once it has grown to
-// the widest front seen.
+// the program (one per thread that plays frames), so that moving waves
+// allocates nothing once it has grown to the widest front seen.
 static std::vector<float>& Scratch() {
-    static std::vector<float> scratch;
+    static thread_local std::vector<float> scratch;
     return scratch;
 }
 
