@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "front/menu.h"
 #include "galaxy/palette.h"
 #include "game/chat.h"
@@ -20,6 +21,7 @@
 
 int g_nPlayerRace = 0;
 int g_nNumComputerPlayers = 0;
+int g_nAILevel = AI_NORMAL;
 
 // False for a value that is absent, empty, not a number or beyond int.
 static bool ParseInt(const char* key, int* out) {
@@ -70,6 +72,7 @@ void LoadSettings(SVideoSettings* video) {
     if (g_nMaxPoints <= 4) g_nMaxPoints = 5;
     g_nMaxPoints = Clamp(g_nMaxPoints, 5, MAX_SCORE_LIMIT);
     g_nNumComputerPlayers = Clamp(ReadInt("bots", 0), 0, MAX_COMPUTER_PLAYERS);
+    g_nAILevel = ClampAILevel(ReadInt("ai_level", AI_NORMAL));
     // Negative damage would heal shields past their cap; a huge one would
     // overflow the integer charge.
     float damage = ReadFloat("damage_x", 1.0f);
@@ -95,6 +98,7 @@ void SaveSettings() {
     set_config_int(nullptr, "maxscore", g_nMaxPoints);
     set_config_float(nullptr, "damage_x", g_fDamageMultiplier);
     set_config_int(nullptr, "bots", g_nNumComputerPlayers);
+    set_config_int(nullptr, "ai_level", g_nAILevel);
 }
 
 // A settings.ini that is there but cannot be read (no permission, or not a

@@ -18,6 +18,7 @@ constexpr float MAX_DAMAGE_MULTIPLIER = 100.0f;
 
 extern int g_nPlayerRace;           // 0..2
 extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS
+extern int g_nAILevel;              // the computer players' level, 0 Easy, 1 Normal, 2 Hard
 
 // Screen sizes the game asks the display for. Allegro's X11 driver sizes its
 // buffers in int arithmetic that overflows (and crashes) well before the

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "front/sound.h"
@@ -33,7 +34,8 @@ enum {
     FLAG_SETUP_RACE = 8,
     FLAG_SETUP_GAME_TYPE = 16,
     FLAG_SETUP_BACK = 32,
-    FLAG_SETUP_START = 64
+    FLAG_SETUP_START = 64,
+    FLAG_SETUP_AI_LEVEL = 128
 };
 
 enum { MENU_TEXT_COLOUR = 100, MENU_NAME_COLOUR = 112, MENU_WARNING_COLOUR = 120 };
@@ -57,6 +59,7 @@ static int b_change_race();
 static int b_change_gametype();
 static int b_inc_score();
 static int b_dec_score();
+static int b_change_ai_level();
 
 // What a table coordinate is counted from: the screen's left or top edge,
 // its middle, or its right or bottom edge.
@@ -76,7 +79,7 @@ static const SButton SCREEN0_LAYOUT[] = {
 static const SAnchor SCREEN0_ANCHORS[] = {
     {FROM_EDGE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE}, {FROM_EDGE, FROM_EDGE}};
 
-enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9 };
+enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9, SETUP_AI_LEVEL = 12 };
 static const SButton SCREEN1_LAYOUT[] = {
     {1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
     {1, -50, -30, 100, 20, nullptr, nullptr, nullptr, b_start, "Start", 1},
@@ -90,13 +93,14 @@ static const SButton SCREEN1_LAYOUT[] = {
     {1, 50, 460, 300, 15, nullptr, nullptr, nullptr, b_change_gametype, nullptr, 0},
     {1, 240, 480, 15, 15, nullptr, nullptr, nullptr, b_inc_score, "+", 1},
     {1, 255, 480, 15, 15, nullptr, nullptr, nullptr, b_dec_score, "-", 1},
+    {1, 50, 500, 200, 15, nullptr, nullptr, nullptr, b_change_ai_level, nullptr, 0},
     {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };
 static const SAnchor SCREEN1_ANCHORS[] = {
     {FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},
     {FROM_END, FROM_EDGE},    {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
     {FROM_EDGE, FROM_EDGE},   {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},  {FROM_EDGE, FROM_EDGE},
-    {FROM_EDGE, FROM_EDGE}};
+    {FROM_EDGE, FROM_EDGE},   {FROM_EDGE, FROM_EDGE}};
 
 constexpr int SCREEN0_SIZE = sizeof(SCREEN0_LAYOUT) / sizeof(SCREEN0_LAYOUT[0]);
 constexpr int SCREEN1_SIZE = sizeof(SCREEN1_LAYOUT) / sizeof(SCREEN1_LAYOUT[0]);
@@ -206,6 +210,12 @@ static int b_inc_score() {
     // Capped far beyond any real game so that +5 can never overflow.
     if (g_nMaxPoints <= MAX_SCORE_LIMIT - 5) g_nMaxPoints += 5;
     return 0;
+}
+
+static int b_change_ai_level() {
+    Click();
+    g_nAILevel = (ClampAILevel(g_nAILevel) + 1) % AI_NUM_LEVELS;
+    return FLAG_SETUP_AI_LEVEL;
 }
 
 static int b_dec_score() {
@@ -327,6 +337,10 @@ static void BuildGameTypeLabel(SMenuState* state) {
     state->sGameTypeLabel = g_nGameType == 0 ? "Game Type: Deathmatch" : "Game Type: Bounty";
 }
 
+static void BuildAILevelLabel(SMenuState* state) {
+    state->sAILevelLabel = std::string("Computer Level: ") + GetAILevelName(g_nAILevel);
+}
+
 static void BuildNameLabel(SMenuState* state) { state->sNameLabel = std::string("Name:") + GetPlayerName(); }
 
 // The game never starts without a mission it can build.
@@ -381,6 +395,7 @@ static void HandleSetupFlags(SMenuState* state, int flags) {
     if (flags & FLAG_SETUP_NAME) StartEditing(state);
     if (flags & FLAG_SETUP_RACE) BuildRaceLabel(state);
     if (flags & FLAG_SETUP_GAME_TYPE) BuildGameTypeLabel(state);
+    if (flags & FLAG_SETUP_AI_LEVEL) BuildAILevelLabel(state);
     if (flags & FLAG_SETUP_BACK) {
         // The box belongs to the set-up screen: leaving it closes the box as
         // Escape would, or the title screen would run without a cursor.
@@ -399,6 +414,7 @@ void BeginMenu(SMenuState* state) {
     BuildRaceLabel(state);
     BuildGameTypeLabel(state);
     BuildNameLabel(state);
+    BuildAILevelLabel(state);
 }
 
 void MenuFrame(SMenuState* state) {
@@ -410,6 +426,7 @@ void MenuFrame(SMenuState* state) {
     screen1[SETUP_NAME].pText = state->sNameLabel.c_str();
     screen1[SETUP_RACE].pText = state->sRaceLabel.c_str();
     screen1[SETUP_GAME_TYPE].pText = state->sGameTypeLabel.c_str();
+    screen1[SETUP_AI_LEVEL].pText = state->sAILevelLabel.c_str();
 
     int screen = g_nCurScreen;
     int flags = DoButtons(CurrentTable());
@@ -433,6 +450,7 @@ void EndMenu(const SMenuState*, SMissionProfile* profile) {
     screen1[SETUP_NAME].pText = nullptr;
     screen1[SETUP_RACE].pText = nullptr;
     screen1[SETUP_GAME_TYPE].pText = nullptr;
+    screen1[SETUP_AI_LEVEL].pText = nullptr;
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) profile->sMissionFile = entry->sFile;
     profile->nNumComputerPlayers = g_nNumComputerPlayers;

@@ -34,6 +34,7 @@ TEST(Settings, AbsentFileGivesEveryDefault) {
     EXPECT_EQ(g_nGameType, 0);
     EXPECT_EQ(g_nMaxPoints, 5);
     EXPECT_EQ(g_nNumComputerPlayers, 0);
+    EXPECT_EQ(g_nAILevel, 1) << "Normal";
     EXPECT_FLOAT_EQ(g_fDamageMultiplier, 1.0f);
 }
 
@@ -61,6 +62,11 @@ TEST(Settings, LoadRulesBringValuesIntoRange) {
         {"bots = 3", &g_nNumComputerPlayers, 3},
         {"bots = -2", &g_nNumComputerPlayers, 0},
         {"bots = 100000000", &g_nNumComputerPlayers, MAX_COMPUTER_PLAYERS},
+        {"ai_level = 0", &g_nAILevel, 0},
+        {"ai_level = 2", &g_nAILevel, 2},
+        {"ai_level = 3", &g_nAILevel, 2},
+        {"ai_level = -1", &g_nAILevel, 0},
+        {"ai_level = hard", &g_nAILevel, 1},
         // Not numbers, or beyond int: the default.
         {"bots = lots", &g_nNumComputerPlayers, 0},
         {"race = 1x", &g_nPlayerRace, 0},
@@ -115,7 +121,9 @@ TEST(Settings, DamageMultiplierStaysWhereHitsCannotOverflow) {
 TEST(Settings, SaveWritesTheKeptKeysOnly) {
     LoadFrom("name = Ada\nbots = 2\nmaxscore = 15");
     g_nPlayerRace = 1;
+    g_nAILevel = 2;
     SaveSettings();
+    EXPECT_EQ(get_config_int(nullptr, "ai_level", -1), 2);
     EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Ada");
     EXPECT_EQ(get_config_int(nullptr, "bots", -1), 2);
     EXPECT_EQ(get_config_int(nullptr, "maxscore", -1), 15);

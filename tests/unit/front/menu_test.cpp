@@ -43,6 +43,7 @@ protected:
         g_nGameType = 0;
         g_nMaxPoints = 5;
         g_nNumComputerPlayers = 0;
+        g_nAILevel = 1;
         SetPlayerName("Player");
     }
     void TearDown() override {
@@ -130,6 +131,7 @@ protected:
     void ClickFewerBots() { ClickAt(262, 427); }
     void ClickRace() { ClickAt(100, 447); }
     void ClickGameType() { ClickAt(100, 467); }
+    void ClickAILevel() { ClickAt(100, 507); }
     void ClickMoreScore() { ClickAt(247, 487); }
     void ClickLessScore() { ClickAt(262, 487); }
 
@@ -180,6 +182,7 @@ TEST_F(MenuTest, ScreensAreLaidOutForTheScreenSize) {
         EXPECT_TRUE(HasText("-", 258, 423, 100));
         EXPECT_TRUE(HasText("Race: Communists", 50, 443, 100));
         EXPECT_TRUE(HasText("Game Type: Deathmatch", 50, 463, 100));
+        EXPECT_TRUE(HasText("Computer Level: Normal", 50, 503, 100));
         EXPECT_TRUE(HasText("+", 243, 483, 100));
         EXPECT_TRUE(HasText("-", 258, 483, 100));
         EXPECT_TRUE(HasText("Max Players: 4", 50, 400, 100));
@@ -326,7 +329,7 @@ TEST_F(MenuTest, ScoreLimitMovesInStepsOfFiveAndNeverBelowFive) {
     EXPECT_TRUE(HasText("Max Score: 10", 50, 481, 100));
 }
 
-TEST_F(MenuTest, RaceAndGameTypeCycleWithTheirLabels) {
+TEST_F(MenuTest, RaceGameTypeAndComputerLevelCycleWithTheirLabels) {
     StartMenu(kTwoMissions);
     ClickNewGame();
     const char* races[] = {"Race: Anarchists", "Race: Capitalists", "Race: Communists", "Race: Anarchists"};
@@ -342,13 +345,24 @@ TEST_F(MenuTest, RaceAndGameTypeCycleWithTheirLabels) {
     EXPECT_EQ(g_nGameType, 0);
     EXPECT_TRUE(HasText("Game Type: Deathmatch", 50, 463, 100));
 
+    const char* levels[] = {"Computer Level: Hard", "Computer Level: Easy", "Computer Level: Normal"};
+    for (int i = 0; i < 3; i++) {
+        ClickAILevel();
+        EXPECT_EQ(g_nAILevel, (i + 2) % 3);
+        EXPECT_TRUE(HasText(levels[i], 50, 503, 100)) << levels[i];
+    }
+
     // Values from settings outside the usual range still get a label.
     g_nPlayerRace = 7;
     g_nGameType = 3;
+    g_nAILevel = 9;
     BeginMenu(&m_state);
     ClickNewGame();
     EXPECT_TRUE(HasText("Race: Capitalists", 50, 443, 100));
     EXPECT_TRUE(HasText("Game Type: Bounty", 50, 463, 100));
+    EXPECT_TRUE(HasText("Computer Level: Hard", 50, 503, 100));
+    ClickAILevel();
+    EXPECT_EQ(g_nAILevel, 0) << "the next after the clamped value";
 }
 
 TEST_F(MenuTest, NameIsEditedInACentredBoxWhileTheCursorHides) {
