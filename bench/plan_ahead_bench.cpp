@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -21,8 +22,14 @@
 
 namespace {
 
+double ProcessCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr int kTurnsPerGame = 40;
-const unsigned kSeeds[] = {1, 2, 3};
+const unsigned kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 struct SHardGame {
     std::unique_ptr<SGameState> game{new SGameState()};
@@ -80,6 +87,7 @@ void BM_HardTurnOfSevenPlayers(benchmark::State& state) {
     if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) return state.SkipWithError("no data folder");
 
     std::vector<double> turns;
+    std::vector<double> cpus;
     std::vector<double> frames;
     std::unique_ptr<SHardGame> game;
     size_t nextSeed = 0;
@@ -94,25 +102,34 @@ void BM_HardTurnOfSevenPlayers(benchmark::State& state) {
         long before = game->game->trials[0].lFramesPlayed + game->game->trials[1].lFramesPlayed;
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = ProcessCpuSeconds();
         RunComputerPlayers(game->game.get());
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        double cpu = ProcessCpuSeconds() - cpuStart;
         state.PauseTiming();
         turns.push_back(took.count());
+        cpus.push_back(cpu);
         frames.push_back(static_cast<double>(game->game->trials[0].lFramesPlayed + game->game->trials[1].lFramesPlayed - before));
         state.SetIterationTime(took.count());
         game->PlayPhase();
         state.ResumeTiming();
     }
-    for (size_t i = 0; i < turns.size(); i++) if (turns[i] > 0.03) fprintf(stderr, "turn %zu: %.1f ms, %.0f frames\n", i, turns[i] * 1e3, 0.0);
+    for (size_t i = 0; i < turns.size(); i++) if (cpus[i] > 0.06) fprintf(stderr, "turn %zu: cpu %.1f ms, %.0f frames\n", i, cpus[i] * 1e3, frames[i]);
     std::vector<double> sorted = turns;
     std::sort(sorted.begin(), sorted.end());
     std::sort(frames.begin(), frames.end());
+    std::sort(cpus.begin(), cpus.end());
     state.counters["median_turn_ms"] = sorted[sorted.size() / 2] * 1e3;
     state.counters["worst_turn_ms"] = sorted.back() * 1e3;
+    // Processor time of both threads: what the machine's other work does not
+    // inflate; on an idle machine the wall time is about half of it.
+    state.counters["median_turn_cpu_ms"] = cpus[cpus.size() / 2] * 1e3;
+    state.counters["worst_turn_cpu_ms"] = cpus.back() * 1e3;
     state.counters["median_trial_frames"] = frames[frames.size() / 2];
     state.counters["most_trial_frames"] = frames.back();
 }
-// Three games of 40 turns (fewer if only one computer planet is left).
-BENCHMARK(BM_HardTurnOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+// Games of up to 40 turns (fewer once one computer planet is left), each
+// seed once.
+BENCHMARK(BM_HardTurnOfSevenPlayers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(160);
 
 }  // namespace

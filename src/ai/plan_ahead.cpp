@@ -76,6 +76,7 @@ struct SPlan {
     std::vector<SPoint> vCircles;
     std::vector<SCandidate> vCandidates;
     double fApproach = 0;  // worth of a pixel nearer the nearest enemy
+    STrialWorld* pFirst = nullptr;
 };
 
 float Distance(int x1, int y1, int x2, int y2) {
@@ -407,7 +408,11 @@ void GuessStrike(SPlanet* enemy, const SPlanet& self, BITMAP* subspace) {
     CarryOutAIAction(enemy, choice, AI_STRIKE, subspace);
 }
 
+long g_dbgExt[2], g_dbgThreat[2], g_dbgCalm[2];
+struct DbgPrint { ~DbgPrint() { if (getenv("SM_FRAMES")) fprintf(stderr, "calm %ld threat %ld ext %ld\n", g_dbgCalm[0]+g_dbgCalm[1], g_dbgThreat[0]+g_dbgThreat[1], g_dbgExt[0]+g_dbgExt[1]); } } g_dbgPrint;
 double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, int threat) {
+    int tid = trials == plan.pFirst ? 0 : 1;
+    (threat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 100;
     ResetTrial(trials);
     trials->vPlanets = plan.vStart;
     SPlanet* self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
@@ -419,8 +424,13 @@ double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, int
     SHarm phase = MeasureHarm(plan, trials->vPlanets);
     double score = StateWorth(plan, trials->vPlanets);
     SHarm late = phase;
-    for (int f = 0; f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex); f += kExtensionStep) {
+    // A shot of this turn may land after the phase: the trial goes on, with
+    // everyone resting, until nothing of ours is in flight (or for so long).
+    const bool shot = c.nKind >= CAND_WAVE;
+    for (int f = 0; shot && f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex);
+         f += kExtensionStep) {
         PlayTrialFrames(trials, kExtensionStep);
+        g_dbgExt[tid] += kExtensionStep;
         late = MeasureHarm(plan, trials->vPlanets);
     }
     if (late.bDead) score += kDeath;
@@ -492,6 +502,7 @@ void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials) {
 
     const SSimGlobals saved = SaveSimGlobals();
     for (int t = 0; t < TRIAL_WORLDS; t++) BeginTrials(&trials[t], world);
+    plan.pFirst = trials;
     std::vector<double> scores = ScoreCandidates(plan, trials);
     RestoreSimGlobals(saved);
     // The first of equal scores: the order of the candidates decides.

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "front/sound.h"
 #include "galaxy/random.h"
 #include "game/chat.h"
@@ -96,6 +98,71 @@ bool PlayTrialFrames(STrialWorld* trials, int frames) {
     trials->nStartPoint = g_nStartPoint;
     RestoreSimGlobals(saved);
     return goesOn;
+}
+
+static void SaveBlocks(const SLayerWatch& watch, STrialCheckpoint::SBlocks* saved) {
+    const size_t blockBytes = static_cast<size_t>(LAYER_BLOCK_SIZE) * LAYER_BLOCK_SIZE;
+    saved->vnBlocks = watch.vnWritten;
+    saved->vnSlotOf.assign(watch.vbWritten.size(), -1);
+    saved->vBytes.resize(saved->vnBlocks.size() * blockBytes);
+    for (size_t slot = 0; slot < saved->vnBlocks.size(); slot++) {
+        int block = saved->vnBlocks[slot];
+        saved->vnSlotOf[static_cast<size_t>(block)] = static_cast<int>(slot);
+        int x, y, w, h;
+        GetLayerBlock(watch, block, &x, &y, &w, &h);
+        unsigned char* to = &saved->vBytes[slot * blockBytes];
+        for (int row = 0; row < h; row++) std::copy(watch.pLayer->line[y + row] + x, watch.pLayer->line[y + row] + x + w, to + row * w);
+    }
+}
+
+// The layer as it was at the checkpoint: the blocks written since then that
+// the trial had not written before it are the real layer's again, the
+// blocks it had written get their saved bytes (written since or not: a
+// reset in between put the real ones there). The watch is left flagging
+// the saved blocks only.
+static void RestoreBlocks(SLayerWatch* watch, const STrialCheckpoint::SBlocks& saved, BITMAP* real) {
+    const size_t blockBytes = static_cast<size_t>(LAYER_BLOCK_SIZE) * LAYER_BLOCK_SIZE;
+    for (int block : watch->vnWritten) {
+        if (saved.vnSlotOf[static_cast<size_t>(block)] >= 0) continue;
+        int x, y, w, h;
+        GetLayerBlock(*watch, block, &x, &y, &w, &h);
+        for (int row = 0; row < h; row++) std::copy(real->line[y + row] + x, real->line[y + row] + x + w, watch->pLayer->line[y + row] + x);
+    }
+    for (size_t slot = 0; slot < saved.vnBlocks.size(); slot++) {
+        int x, y, w, h;
+        GetLayerBlock(*watch, saved.vnBlocks[slot], &x, &y, &w, &h);
+        const unsigned char* from = &saved.vBytes[slot * blockBytes];
+        for (int row = 0; row < h; row++) std::copy(from + row * w, from + (row + 1) * w, watch->pLayer->line[y + row] + x);
+    }
+    ClearLayerWatch(watch);
+    for (int block : saved.vnBlocks) FlagLayerBlock(watch, block);
+}
+
+void SaveCheckpoint(const STrialWorld& trials, STrialCheckpoint* checkpoint) {
+    checkpoint->vPlanets = trials.vPlanets;
+    checkpoint->lWaves = trials.lWaves;
+    checkpoint->lBombs = trials.lBombs;
+    checkpoint->lNPCs = trials.lNPCs;
+    checkpoint->nGameTime = trials.nGameTime;
+    checkpoint->nTurn = trials.nTurn;
+    checkpoint->nSeed = trials.nSeed;
+    checkpoint->nStartPoint = trials.nStartPoint;
+    SaveBlocks(trials.spaceWatch, &checkpoint->space);
+    SaveBlocks(trials.subspaceWatch, &checkpoint->subspace);
+}
+
+void RestoreCheckpoint(STrialWorld* trials, const STrialCheckpoint& checkpoint) {
+    trials->vPlanets = checkpoint.vPlanets;
+    trials->lWaves = checkpoint.lWaves;
+    trials->lBombs = checkpoint.lBombs;
+    trials->lNPCs = checkpoint.lNPCs;
+    trials->lParticles.clear();
+    trials->nGameTime = checkpoint.nGameTime;
+    trials->nTurn = checkpoint.nTurn;
+    trials->nSeed = checkpoint.nSeed;
+    trials->nStartPoint = checkpoint.nStartPoint;
+    RestoreBlocks(&trials->spaceWatch, checkpoint.space, trials->pReal->pSpace);
+    RestoreBlocks(&trials->subspaceWatch, checkpoint.subspace, trials->pReal->pSubspace);
 }
 
 void FreeTrialWorld(STrialWorld* trials) {

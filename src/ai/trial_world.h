@@ -5,6 +5,8 @@
 // queue and the chat.
 #pragma once
 
+#include <vector>
+
 #include "shared/world.h"
 #include "sim/layer_watch.h"
 
@@ -45,6 +47,26 @@ struct STrialWorld {
     long lFramesPlayed = 0;  // since the trial world was made: the planner's measure of work
 };
 
+// A moment of a trial to come back to: the records, the frame count and the
+// sequence, and the blocks of the layers the trial had written by then.
+struct STrialCheckpoint {
+    struct SBlocks {
+        std::vector<int> vnBlocks;
+        std::vector<int> vnSlotOf;  // per block of the layer: its place in vnBlocks, or -1
+        std::vector<unsigned char> vBytes;  // LAYER_BLOCK_SIZE^2 bytes per place
+    };
+    PlanetVector vPlanets;
+    WaveList lWaves;
+    BombList lBombs;
+    NPCList lNPCs;
+    int nGameTime = 0;
+    int nTurn = 0;
+    int nSeed = 0;
+    int nStartPoint = 0;
+    SBlocks space;
+    SBlocks subspace;
+};
+
 // Makes the trial world a copy of `real` as it stands (the layers are copied
 // in full only when the game clock has moved since the last copy: nothing
 // but the action phase changes them). On the game's thread; the trials
@@ -57,5 +79,9 @@ void ResetTrial(STrialWorld* trials);
 // globals as they were afterwards. Returns false if the last frame played
 // ended an action phase.
 bool PlayTrialFrames(STrialWorld* trials, int frames);
+// Keeps the trial world as it stands, to come back to with
+// RestoreCheckpoint (resets in between allowed) until the next BeginTrials.
+void SaveCheckpoint(const STrialWorld& trials, STrialCheckpoint* checkpoint);
+void RestoreCheckpoint(STrialWorld* trials, const STrialCheckpoint& checkpoint);
 // Releases the layer copies; the trial world can be begun again.
 void FreeTrialWorld(STrialWorld* trials);

@@ -40,6 +40,13 @@ void ClearLayerWatch(SLayerWatch* watch) {
     watch->vnWritten.clear();
 }
 
+void FlagLayerBlock(SLayerWatch* watch, int block) {
+    unsigned char& flag = watch->vbWritten[static_cast<size_t>(block)];
+    if (flag) return;
+    flag = 1;
+    watch->vnWritten.push_back(block);
+}
+
 void GetLayerBlock(const SLayerWatch& watch, int block, int* x, int* y, int* w, int* h) {
     *x = block % watch.nBlocksX * LAYER_BLOCK_SIZE;
     *y = block / watch.nBlocksX * LAYER_BLOCK_SIZE;
@@ -64,11 +71,7 @@ static void Flag(SLayerWatch* watch, int x0, int y0, int x1, int y1) {
     if (x0 > x1 || y0 > y1) return;
     for (int by = y0 / LAYER_BLOCK_SIZE; by <= y1 / LAYER_BLOCK_SIZE; by++) {
         for (int bx = x0 / LAYER_BLOCK_SIZE; bx <= x1 / LAYER_BLOCK_SIZE; bx++) {
-            int block = by * watch->nBlocksX + bx;
-            unsigned char& flag = watch->vbWritten[static_cast<size_t>(block)];
-            if (flag) continue;
-            flag = 1;
-            watch->vnWritten.push_back(block);
+            FlagLayerBlock(watch, by * watch->nBlocksX + bx);
         }
     }
 }

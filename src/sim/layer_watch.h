@@ -35,6 +35,8 @@ bool StartLayerWatch(SLayerWatch* watch, BITMAP* layer);
 void StopLayerWatch(SLayerWatch* watch);
 // Forgets the blocks flagged so far and goes on watching.
 void ClearLayerWatch(SLayerWatch* watch);
+// Flags block `block` as written (a watcher that put other contents there).
+void FlagLayerBlock(SLayerWatch* watch, int block);
 // The pixels of block `block` (an index of vnWritten): top-left corner and
 // size, cut by the layer's edge.
 void GetLayerBlock(const SLayerWatch& watch, int block, int* x, int* y, int* w, int* h);

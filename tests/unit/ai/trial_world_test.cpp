@@ -105,3 +105,47 @@ TEST(TrialWorld, ATrialPlaysWhatTheRealSimulationPlays) {
     }
     for (STrialWorld& t : trials) FreeTrialWorld(&t);
 }
+
+// Coming back to a checkpoint and playing on gives what playing on from it
+// gave, as often as asked; a reset after it gives the real world again.
+TEST(TrialWorld, ACheckpointIsComeBackTo) {
+    TestWorld w(60, 90);
+    BusyWorld(w);
+    const std::string real = DescribeWorld(w.param);
+    STrialWorld trials;
+    BeginTrials(&trials, w.param);
+    PlayTrialFrames(&trials, 50);
+    STrialCheckpoint checkpoint;
+    SaveCheckpoint(trials, &checkpoint);
+    const std::string atCheckpoint = DescribeWorld(trials.param);
+    PlayTrialFrames(&trials, 150);
+    const std::string onward = DescribeWorld(trials.param);
+    for (int round = 0; round < 2; round++) {
+        RestoreCheckpoint(&trials, checkpoint);
+        EXPECT_EQ(DescribeWorld(trials.param), atCheckpoint) << "round " << round;
+        PlayTrialFrames(&trials, 150);
+        EXPECT_EQ(DescribeWorld(trials.param), onward) << "round " << round;
+    }
+    // Back after a reset, and after a reset and a short trial that wrote
+    // only some of the blocks the checkpoint had.
+    ResetTrial(&trials);
+    RestoreCheckpoint(&trials, checkpoint);
+    EXPECT_EQ(DescribeWorld(trials.param), atCheckpoint);
+    ResetTrial(&trials);
+    SetShieldState(&trials.vPlanets[2]);
+    PlayTrialFrames(&trials, 1);
+    RestoreCheckpoint(&trials, checkpoint);
+    EXPECT_EQ(DescribeWorld(trials.param), atCheckpoint);
+    // A different order from the checkpoint on, then back again.
+    RestoreCheckpoint(&trials, checkpoint);
+    SetMoveState(&trials.vPlanets[0], 1300, 1300, trials.pSubspace);
+    PlayTrialFrames(&trials, 150);
+    EXPECT_NE(DescribeWorld(trials.param), onward);
+    RestoreCheckpoint(&trials, checkpoint);
+    PlayTrialFrames(&trials, 150);
+    EXPECT_EQ(DescribeWorld(trials.param), onward);
+    ResetTrial(&trials);
+    EXPECT_EQ(DescribeWorld(trials.param), real);
+    EXPECT_EQ(DescribeWorld(w.param), real);
+    FreeTrialWorld(&trials);
+}
