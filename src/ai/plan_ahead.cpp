@@ -410,24 +410,78 @@ void GuessStrike(SPlanet* enemy, const SPlanet& self, BITMAP* subspace) {
 
 long g_dbgExt[2], g_dbgThreat[2], g_dbgCalm[2];
 struct DbgPrint { ~DbgPrint() { if (getenv("SM_FRAMES")) fprintf(stderr, "calm %ld threat %ld ext %ld\n", g_dbgCalm[0]+g_dbgCalm[1], g_dbgThreat[0]+g_dbgThreat[1], g_dbgExt[0]+g_dbgExt[1]); } } g_dbgPrint;
-double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, int threat) {
-    int tid = trials == plan.pFirst ? 0 : 1;
-    (threat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 100;
+
+// One guess at what the others do this turn: they all only collect energy,
+// but for `nThreat` (-1: none), who strikes at us. Orders that act from
+// frame 50 on (moves, builds, rest) share the frames before it: they are
+// played once and kept at `atMove`.
+struct SScenario {
+    int nThreat = -1;
+    bool bBegun = false;
+    STrialCheckpoint atMove;
+    SHarm early;
+};
+
+bool Fires(const SCandidate& c) { return c.nKind >= CAND_WAVE; }
+
+// The order fields a candidate leaves in the planet's record, worked out on
+// the planet as it stands before the phase (as the real order will be).
+void PutOrder(const SPlan& plan, const SCandidate& c, SPlanet* into) {
+    SPlanet ordered = plan.vStart[static_cast<size_t>(plan.nIndex)];
+    ApplyCandidate(&ordered, c, plan.pWorld->pSubspace);
+    into->nState = ordered.nState;
+    into->nTargetX = ordered.nTargetX;
+    into->nTargetY = ordered.nTargetY;
+    into->fOrderAngle = ordered.fOrderAngle;
+    into->fOrderParam = ordered.fOrderParam;
+    into->fWavePower = ordered.fWavePower;
+    into->fOrderCost = ordered.fOrderCost;
+}
+
+// The trial world at the start of the phase in this scenario.
+void StartScenario(const SPlan& plan, STrialWorld* trials, const SScenario& scenario) {
     ResetTrial(trials);
     trials->vPlanets = plan.vStart;
+    if (scenario.nThreat >= 0) {
+        GuessStrike(&trials->vPlanets[static_cast<size_t>(scenario.nThreat)],
+                    trials->vPlanets[static_cast<size_t>(plan.nIndex)], plan.pWorld->pSubspace);
+    }
+}
+
+double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SScenario* scenario) {
+    int tid = trials == plan.pFirst ? 0 : 1;
     SPlanet* self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
-    if (threat >= 0) GuessStrike(&trials->vPlanets[static_cast<size_t>(threat)], *self, trials->pSubspace);
-    ApplyCandidate(self, c, trials->pSubspace);
-    PlayTrialFrames(trials, 50);
-    SHarm early = MeasureHarm(plan, trials->vPlanets);
+    SHarm early;
+    if (Fires(c)) {
+        (scenario->nThreat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 100;
+        StartScenario(plan, trials, *scenario);
+        self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
+        PutOrder(plan, c, self);
+        PlayTrialFrames(trials, 50);
+        early = MeasureHarm(plan, trials->vPlanets);
+    } else {
+        (scenario->nThreat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 50;
+        if (!scenario->bBegun) {
+            (scenario->nThreat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 50;
+            StartScenario(plan, trials, *scenario);
+            PlayTrialFrames(trials, 50);
+            scenario->early = MeasureHarm(plan, trials->vPlanets);
+            SaveCheckpoint(*trials, &scenario->atMove);
+            scenario->bBegun = true;
+        } else {
+            RestoreCheckpoint(trials, scenario->atMove);
+        }
+        early = scenario->early;
+        self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
+        PutOrder(plan, c, self);
+    }
     PlayTrialFrames(trials, 50);
     SHarm phase = MeasureHarm(plan, trials->vPlanets);
     double score = StateWorth(plan, trials->vPlanets);
     SHarm late = phase;
     // A shot of this turn may land after the phase: the trial goes on, with
     // everyone resting, until nothing of ours is in flight (or for so long).
-    const bool shot = c.nKind >= CAND_WAVE;
-    for (int f = 0; shot && f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex);
+    for (int f = 0; Fires(c) && f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex);
          f += kExtensionStep) {
         PlayTrialFrames(trials, kExtensionStep);
         g_dbgExt[tid] += kExtensionStep;
@@ -449,12 +503,6 @@ int FindThreat(const SPlan& plan) {
     return Distance(self.nX, self.nY, enemy.nX, enemy.nY) < kThreatRange ? plan.vTargets[0] : -1;
 }
 
-double EvaluateCandidate(const SPlan& plan, STrialWorld* trials, const SCandidate& c) {
-    const int threat = FindThreat(plan);
-    double calm = Evaluate(plan, trials, c, -1);
-    if (threat < 0) return calm;
-    return (1.0 - kThreatShare) * calm + kThreatShare * Evaluate(plan, trials, c, threat);
-}
 
 // Every candidate's score. The candidates are dealt out in turn to the
 // trial worlds, one thread each; each score depends only on the world and
@@ -462,8 +510,16 @@ double EvaluateCandidate(const SPlan& plan, STrialWorld* trials, const SCandidat
 std::vector<double> ScoreCandidates(const SPlan& plan, STrialWorld* trials) {
     const size_t n = plan.vCandidates.size();
     std::vector<double> scores(n);
+    const int threat = FindThreat(plan);
     auto share = [&](size_t first, STrialWorld* world) {
-        for (size_t k = first; k < n; k += TRIAL_WORLDS) scores[k] = EvaluateCandidate(plan, world, plan.vCandidates[k]);
+        SScenario calm;
+        SScenario struck;
+        struck.nThreat = threat;
+        for (size_t k = first; k < n; k += TRIAL_WORLDS) {
+            const SCandidate& c = plan.vCandidates[k];
+            scores[k] = Evaluate(plan, world, c, &calm);
+            if (threat >= 0) scores[k] = (1.0 - kThreatShare) * scores[k] + kThreatShare * Evaluate(plan, world, c, &struck);
+        }
     };
     std::vector<std::thread> helpers;
     for (int t = 1; t < TRIAL_WORLDS; t++) {
