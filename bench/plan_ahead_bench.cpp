@@ -114,7 +114,6 @@ void BM_HardTurnOfSevenPlayers(benchmark::State& state) {
         game->PlayPhase();
         state.ResumeTiming();
     }
-    for (size_t i = 0; i < turns.size(); i++) if (cpus[i] > 0.06) fprintf(stderr, "turn %zu: cpu %.1f ms, %.0f frames\n", i, cpus[i] * 1e3, frames[i]);
     std::vector<double> sorted = turns;
     std::sort(sorted.begin(), sorted.end());
     std::sort(frames.begin(), frames.end());

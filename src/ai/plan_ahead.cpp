@@ -76,7 +76,6 @@ struct SPlan {
     std::vector<SPoint> vCircles;
     std::vector<SCandidate> vCandidates;
     double fApproach = 0;  // worth of a pixel nearer the nearest enemy
-    STrialWorld* pFirst = nullptr;
 };
 
 float Distance(int x1, int y1, int x2, int y2) {
@@ -408,8 +407,6 @@ void GuessStrike(SPlanet* enemy, const SPlanet& self, BITMAP* subspace) {
     CarryOutAIAction(enemy, choice, AI_STRIKE, subspace);
 }
 
-long g_dbgExt[2], g_dbgThreat[2], g_dbgCalm[2];
-struct DbgPrint { ~DbgPrint() { if (getenv("SM_FRAMES")) fprintf(stderr, "calm %ld threat %ld ext %ld\n", g_dbgCalm[0]+g_dbgCalm[1], g_dbgThreat[0]+g_dbgThreat[1], g_dbgExt[0]+g_dbgExt[1]); } } g_dbgPrint;
 
 // One guess at what the others do this turn: they all only collect energy,
 // but for `nThreat` (-1: none), who strikes at us. Orders that act from
@@ -449,21 +446,17 @@ void StartScenario(const SPlan& plan, STrialWorld* trials, const SScenario& scen
 }
 
 double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SScenario* scenario) {
-    int tid = trials == plan.pFirst ? 0 : 1;
     SPlanet* self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
     SHarm early;
     if (Fires(c)) {
-        (scenario->nThreat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 100;
         StartScenario(plan, trials, *scenario);
         self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
         PutOrder(plan, c, self);
         PlayTrialFrames(trials, 50);
         early = MeasureHarm(plan, trials->vPlanets);
     } else {
-        (scenario->nThreat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 50;
         if (!scenario->bBegun) {
-            (scenario->nThreat >= 0 ? g_dbgThreat : g_dbgCalm)[tid] += 50;
-            StartScenario(plan, trials, *scenario);
+                StartScenario(plan, trials, *scenario);
             PlayTrialFrames(trials, 50);
             scenario->early = MeasureHarm(plan, trials->vPlanets);
             SaveCheckpoint(*trials, &scenario->atMove);
@@ -484,7 +477,6 @@ double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SSc
     for (int f = 0; Fires(c) && f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex);
          f += kExtensionStep) {
         PlayTrialFrames(trials, kExtensionStep);
-        g_dbgExt[tid] += kExtensionStep;
         late = MeasureHarm(plan, trials->vPlanets);
     }
     if (late.bDead) score += kDeath;
@@ -558,7 +550,6 @@ void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials) {
 
     const SSimGlobals saved = SaveSimGlobals();
     for (int t = 0; t < TRIAL_WORLDS; t++) BeginTrials(&trials[t], world);
-    plan.pFirst = trials;
     std::vector<double> scores = ScoreCandidates(plan, trials);
     RestoreSimGlobals(saved);
     // The first of equal scores: the order of the candidates decides.

@@ -152,15 +152,11 @@ bool StepActionPhase(SGameState* game) {
     return false;
 }
 
-#include <chrono>
-#include <cstdio>
 void RunComputerPlayers(SGameState* game) {
-    auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < game->vPlanets.size(); i++) {
         if (game->vPlanets[i].bAI) PlayComputerTurn(static_cast<int>(i), game->action, game->trials);
     }
     game->bAIDone = true;
-    if (getenv("SM_TIME")) fprintf(stderr, "ai %.3f ms frames %ld\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3, game->trials[0].lFramesPlayed + game->trials[1].lFramesPlayed);
 }
 
 void VictoryTest(SGameState* game) {
