@@ -16,6 +16,7 @@
 
 #include "game/game_frame.h"
 #include "game/game_state.h"
+#include "gfx/layer_blend.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
 #include "sim/planet.h"
@@ -90,7 +91,7 @@ void BM_GameFrame(benchmark::State& state) {
         if (!game->bActionPhase) {
             state.PauseTiming();
             GiveHeavyOrders(*game);
-            StartActionPhase(game.get());
+            StartActionPhase(game.get(), MakeTurnRecord(game.get()));
             // Warm the phase up so that waves are wide and fragments are out.
             for (int i = 0; i < 30; i++) StepActionPhase(game.get());
             game->bAIDone = true;
@@ -113,5 +114,42 @@ void BM_GameFrame(benchmark::State& state) {
     g_fDamageMultiplier = 1.0f;
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Iterations(700)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// The background of view mode 2 at 1024x768 over two random layers: arg 0
+// is Allegro's two passes (blit, then draw_trans_sprite through the map),
+// arg 1 the one pass the game draws it with.
+void BM_BlendedBackground(benchmark::State& state) {
+    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(8);
+    BITMAP* space = create_bitmap(WORLD_SIZE, WORLD_SIZE);
+    BITMAP* subspace = create_bitmap(WORLD_SIZE, WORLD_SIZE);
+    BITMAP* page = create_bitmap(kWidth, kHeight);
+    for (int y = 0; y < WORLD_SIZE; y++)
+        for (int x = 0; x < WORLD_SIZE; x++) {
+            space->line[y][x] = static_cast<unsigned char>((x * 7 + y * 13) % 100);
+            subspace->line[y][x] = static_cast<unsigned char>((x / 3 + y * 5) % 100);
+        }
+    std::unique_ptr<COLOR_MAP> map(new COLOR_MAP);
+    CreateSubSpaceMap(*map, 0.5f, 10, 100);
+    const int vx = 700, vy = 900;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            blit(space, page, vx, vy, 0, 0, kWidth, kHeight);
+            color_map = map.get();
+            draw_trans_sprite(page, subspace, -vx, -vy);
+        } else {
+            DrawBlendedLayers(page, space, subspace, vx, vy, *map);
+        }
+        benchmark::DoNotOptimize(page->line[0][0]);
+    }
+    destroy_bitmap(page);
+    destroy_bitmap(subspace);
+    destroy_bitmap(space);
+}
+BENCHMARK(BM_BlendedBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,7 +21,9 @@ const char* kShape = STARMATTER_SOURCE_DIR "/tests/fixtures/missions/shape.png";
 bool StartAllegro() {
     static bool started = false;
     if (!started) {
-        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
+        // Another benchmark of this program may have started Allegro already;
+        // a second install_allegro would tear its state down.
+        if (!system_driver && install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
         set_color_depth(8);
         register_png_file_type();
         started = true;

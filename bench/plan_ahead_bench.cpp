@@ -71,7 +71,7 @@ struct SHardGame {
             for (SPlanet& p : game->vPlanets) p.bReady = true;
         }
         srand(seed + static_cast<unsigned>(frame++));
-        StartActionPhase(game.get());
+        StartActionPhase(game.get(), MakeTurnRecord(game.get()));
         while (true) {
             srand(seed + static_cast<unsigned>(frame++));
             if (!StepActionPhase(game.get())) break;

@@ -30,7 +30,8 @@ namespace {
 
 void StartAllegroOnce() {
     static const bool started = [] {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
+        // Another benchmark of this program may have started Allegro already.
+        if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
         set_color_depth(8);
         return true;
     }();

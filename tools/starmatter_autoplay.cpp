@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ai/computer_player.h"
 #include "app/settings.h"
 #include "game/autoplay.h"
+#include "game/replay_check.h"
 #include "gfx/page.h"
 #include "shared/world.h"
 
@@ -38,15 +40,21 @@ struct Options {
     std::vector<int> races;
     std::vector<int> levels;
     std::string trace;
+    std::string record;
+    std::string replay;
+    bool gameOptions = false;  // any option that sets up a new game
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: starmatter-autoplay [--data-dir DIR] --mission FILE [--bots N] "
                  "[--gametype 0|1] [--maxscore N] [--turns N] [--seed S] [--races LIST] "
-                 "[--levels LIST] [--trace FILE]\n"
+                 "[--levels LIST] [--trace FILE] [--record FILE]\n"
+                 "       starmatter-autoplay [--data-dir DIR] --replay FILE [--trace FILE]\n"
                  "  LIST is a comma-separated value per planet from planet 0: its race (0 waves, 1 bombs, "
-                 "2 probes/bursts) or its computer level (0 Easy, 1 Normal, 2 Hard)\n");
+                 "2 probes/bursts) or its computer level (0 Easy, 1 Normal, 2 Hard)\n"
+                 "  --record writes a replay of the game; --replay plays one back and checks every turn\n"
+                 "  (exit 0: every turn matches, 3: it diverges, 1: the file cannot be used)\n");
 }
 
 bool ParseInt(const char* text, long lo, long hi, long* out) {
@@ -84,8 +92,13 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         const char* value = argv[++i];
         long number = 0;
         bool ok = true;
+        if (arg != "--data-dir" && arg != "--trace" && arg != "--replay") o->gameOptions = true;
         if (arg == "--data-dir") {
             o->dataDir = value;
+        } else if (arg == "--record") {
+            o->record = value;
+        } else if (arg == "--replay") {
+            o->replay = value;
         } else if (arg == "--mission") {
             o->mission = value;
         } else if (arg == "--bots") {
@@ -118,11 +131,27 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             return false;
         }
     }
+    if (!o->replay.empty()) {
+        if (o->gameOptions) {
+            std::fprintf(stderr, "starmatter-autoplay: --replay plays a recorded game and takes no game options\n");
+            return false;
+        }
+        return true;
+    }
     if (o->mission.empty()) {
         std::fprintf(stderr, "starmatter-autoplay: --mission is required\n");
         return false;
     }
     return true;
+}
+
+// A file named on the command line, relative to where the tool was started
+// (it works in the data folder).
+std::string FromStartFolder(const std::string& file) {
+    if (file.empty() || file[0] == '/') return file;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return file;
+    return std::string(cwd) + "/" + file;
 }
 
 // The mission may be named relative to where the tool was started or to the
@@ -131,6 +160,26 @@ std::string ResolveMission(const std::string& mission) {
     char resolved[PATH_MAX];
     if (access(mission.c_str(), R_OK) == 0 && realpath(mission.c_str(), resolved)) return resolved;
     return mission;
+}
+
+// Plays a replay back; the exit status says whether every turn matched.
+int ReplayMain(const std::string& file, const std::function<void(const std::string&)>& printLine) {
+    auto started = std::chrono::steady_clock::now();
+    SReplayCheck check = CheckReplay(file, printLine);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    switch (check.eOutcome) {
+        case REPLAY_MATCHES:
+            std::printf("replay matches: %d turns\nspeed: %.1f turns/s\n", check.nTurns,
+                        seconds > 0 ? check.nTurns / seconds : 0.0);
+            return 0;
+        case REPLAY_DIVERGES:
+            std::printf("replay diverges at turn %d\n", check.nDivergedAt);
+            std::fprintf(stderr, "starmatter-autoplay: replay diverges at turn %d\n", check.nDivergedAt);
+            return 3;
+        default:
+            std::fprintf(stderr, "starmatter-autoplay: cannot use %s: %s\n", file.c_str(), check.sWhy.c_str());
+            return 1;
+    }
 }
 
 }  // namespace
@@ -142,6 +191,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string mission = ResolveMission(options.mission);
+    options.trace = FromStartFolder(options.trace);
+    options.record = FromStartFolder(options.record);
+    options.replay = FromStartFolder(options.replay);
     if (chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "starmatter-autoplay: cannot enter %s: %s\n", options.dataDir.c_str(),
                      std::strerror(errno));
@@ -157,6 +209,26 @@ int main(int argc, char** argv) {
     BITMAP* page = create_bitmap(800, 600);
     SetDrawPage(page);
 
+    FILE* trace = nullptr;
+    if (!options.trace.empty()) {
+        trace = std::fopen(options.trace.c_str(), "w");
+        if (!trace) {
+            std::fprintf(stderr, "starmatter-autoplay: cannot write %s\n", options.trace.c_str());
+            return 1;
+        }
+    }
+    auto printLine = [trace](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        if (trace) std::fprintf(trace, "%s\n", line.c_str());
+    };
+    if (!options.replay.empty()) {
+        int status = ReplayMain(options.replay, printLine);
+        if (trace) std::fclose(trace);
+        SetDrawPage(nullptr);
+        destroy_bitmap(page);
+        return status;
+    }
+
     SAutoplayOptions play;
     play.sMissionFile = mission;
     play.nBots = options.bots;
@@ -166,21 +238,11 @@ int main(int argc, char** argv) {
     play.nSeed = options.seed;
     play.vRaces = options.races;
     play.vLevels = options.levels;
+    play.sRecordFile = options.record;
 
-    FILE* trace = nullptr;
-    if (!options.trace.empty()) {
-        trace = std::fopen(options.trace.c_str(), "w");
-        if (!trace) {
-            std::fprintf(stderr, "starmatter-autoplay: cannot write %s\n", options.trace.c_str());
-            return 1;
-        }
-    }
     auto started = std::chrono::steady_clock::now();
     SAutoplayResult result;
-    bool played = PlayAutoGame(play, [trace](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        if (trace) std::fprintf(trace, "%s\n", line.c_str());
-    }, &result);
+    bool played = PlayAutoGame(play, printLine, &result);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (trace) std::fclose(trace);
     SetDrawPage(nullptr);
@@ -204,6 +266,10 @@ int main(int argc, char** argv) {
     for (int level : result.vLevels) std::printf(" %s", GetAILevelName(level));
     std::printf("\nspeed: %.0f frames/s, %.1f turns/s\n", seconds > 0 ? result.nFrames / seconds : 0.0,
                 seconds > 0 ? result.nTurns / seconds : 0.0);
+    if (!result.sRecordError.empty()) {
+        std::fprintf(stderr, "starmatter-autoplay: the replay was not written: %s\n", result.sRecordError.c_str());
+        return 1;
+    }
     if (result.nInvariantFaults > 0) {
         std::printf("invariants: %d faulty frames, first: %s\n", result.nInvariantFaults, result.sFirstFault.c_str());
         return 3;

@@ -11,7 +11,9 @@
 #include "app/network.h"
 #include "app/settings.h"
 #include "front/menu.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/palette.h"
+#include "game/replay_view.h"
 #include "game/session.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
@@ -22,7 +24,7 @@
 static void ExitCallback() { g_bQuit = true; }
 END_OF_FUNCTION(ExitCallback)
 
-static void increment_time() { g_nTime++; }
+static void increment_time() { AdvanceTick(); }
 END_OF_FUNCTION(increment_time)
 
 // The game finds data.dat, missions/ and palettes/ beside itself and writes
@@ -46,7 +48,21 @@ static int FailInTextMode(const char* headline, const char* reason) {
     return 1;
 }
 
-int main() {
+// "--replay FILE": the file as named where the game was started, before the
+// game moves into its own folder.
+static std::string ReplayArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; i++) {
+        if (std::string(argv[i]) != "--replay") continue;
+        std::string file = argv[i + 1];
+        char cwd[4096];
+        if (!file.empty() && file[0] != '/' && getcwd(cwd, sizeof cwd)) file = std::string(cwd) + "/" + file;
+        return file;
+    }
+    return std::string();
+}
+
+int main(int argc, char** argv) {
+    const std::string replayToWatch = ReplayArgument(argc, argv);
     if (allegro_init() != 0) return 1;
     EnterProgramFolder();
     register_png_file_type();
@@ -87,12 +103,15 @@ int main() {
     InitMenu();
     InitNetwork();
 
+    if (!replayToWatch.empty()) RunReplay(replayToWatch);
     while (!g_bQuit) {
         SMissionProfile profile;
         int result = DoMenu(&profile);
         if (result == -2) {
             while (!g_bQuit && RunGame(&profile) != 0) {
             }
+        } else if (result == -3) {
+            RunReplay(profile.sReplayFile);
         } else if (result == -1) {
             g_bQuit = true;
         }
@@ -113,6 +132,7 @@ int main() {
     DeInitMouse();
     DeInitNetwork();
     DeInitGfx();
+    EmptyLayerPool();
     return 1;
 }
 END_OF_MAIN()

@@ -8,6 +8,7 @@
 #include "ai/computer_player.h"
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "front/replay_list.h"
 #include "front/sound.h"
 #include "front/text_wrap.h"
 #include "front/widgets.h"
@@ -17,6 +18,7 @@
 #include "gfx/page.h"
 #include "input/input_functions.h"
 #include "input/mouse.h"
+#include "replay/replay_folder.h"
 #include "shared/assets.h"
 #include "shared/config_file.h"
 #include "shared/world.h"
@@ -30,6 +32,7 @@ const char* const MENU_NO_MISSIONS = "No missions found: put mission files (*.mi
 enum {
     FLAG_TITLE_QUIT = 4,
     FLAG_TITLE_NEW_GAME = 8,
+    FLAG_TITLE_REPLAYS = 16,
     FLAG_SETUP_NAME = 4,
     FLAG_SETUP_RACE = 8,
     FLAG_SETUP_GAME_TYPE = 16,
@@ -47,6 +50,7 @@ static int g_nCurScreen = 0;
 // ---------------------------------------------------------------- button tables
 
 static int b_newgame();
+static int b_replays();
 static int b_quit();
 static int b_start();
 static int b_back();
@@ -73,11 +77,13 @@ enum { TITLE_PICTURE = 0 };
 static const SButton SCREEN0_LAYOUT[] = {
     {1, 0, 180, 0, 100, nullptr, nullptr, nullptr, nullptr, nullptr, 1},
     {1, -50, 440, 100, 20, nullptr, nullptr, nullptr, b_newgame, "New Game", 1},
+    {1, -50, 460, 100, 20, nullptr, nullptr, nullptr, b_replays, "Replays", 1},
     {1, -50, 480, 100, 20, nullptr, nullptr, nullptr, b_quit, "Quit", 1},
     {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };
-static const SAnchor SCREEN0_ANCHORS[] = {
-    {FROM_EDGE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE}, {FROM_EDGE, FROM_EDGE}};
+static const SAnchor SCREEN0_ANCHORS[] = {{FROM_EDGE, FROM_EDGE},   {FROM_MIDDLE, FROM_EDGE},
+                                          {FROM_MIDDLE, FROM_EDGE}, {FROM_MIDDLE, FROM_EDGE},
+                                          {FROM_EDGE, FROM_EDGE}};
 
 enum { SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9, SETUP_AI_LEVEL = 12 };
 static const SButton SCREEN1_LAYOUT[] = {
@@ -160,6 +166,7 @@ void FixUpNumComputerPlayers() {
 static void Click() { PlaySound(GetSample(SND_CLICK), false); }
 
 static int b_newgame() { Click(); return FLAG_TITLE_NEW_GAME; }
+static int b_replays() { Click(); return FLAG_TITLE_REPLAYS; }
 static int b_quit() { Click(); return FLAG_TITLE_QUIT; }
 static int b_start() { Click(); return FLAG_SETUP_START; }
 static int b_back() { Click(); return FLAG_SETUP_BACK; }
@@ -388,6 +395,25 @@ static void HandleTitleFlags(SMenuState* state, int flags) {
         state->bDone = true;
     } else if (flags & FLAG_TITLE_NEW_GAME) {
         g_nCurScreen = 1;
+    } else if (flags & FLAG_TITLE_REPLAYS) {
+        LoadReplayList(&state->replays, REPLAY_FOLDER);
+        g_nCurScreen = 2;
+    }
+}
+
+// The list of replays is a screen of its own, with its own keys and buttons.
+static void ReplaysFrame(SMenuState* state) {
+    switch (ReplayListFrame(&state->replays)) {
+        case REPLAY_LIST_BACK:
+            g_nCurScreen = 0;
+            break;
+        case REPLAY_LIST_WATCH:
+            state->sReplayFile = state->replays.vRows[state->replays.nSelection].sPath;
+            state->nResult = -3;
+            state->bDone = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -418,6 +444,10 @@ void BeginMenu(SMenuState* state) {
 }
 
 void MenuFrame(SMenuState* state) {
+    if (g_nCurScreen == 2) {
+        ReplaysFrame(state);
+        return;
+    }
     if (g_nCurScreen == 1) {
         HandleSetupKeys(state);
         if (state->bDone) return;
@@ -446,7 +476,7 @@ void MenuFrame(SMenuState* state) {
     if (!state->bEditing) DrawMouse();
 }
 
-void EndMenu(const SMenuState*, SMissionProfile* profile) {
+void EndMenu(const SMenuState* state, SMissionProfile* profile) {
     screen1[SETUP_NAME].pText = nullptr;
     screen1[SETUP_RACE].pText = nullptr;
     screen1[SETUP_GAME_TYPE].pText = nullptr;
@@ -454,6 +484,7 @@ void EndMenu(const SMenuState*, SMissionProfile* profile) {
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) profile->sMissionFile = entry->sFile;
     profile->nNumComputerPlayers = g_nNumComputerPlayers;
+    profile->sReplayFile = state->sReplayFile;
 }
 
 int DoMenu(SMissionProfile* profile) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "front/replay_list.h"
+
 struct SMissionProfile;
 
 struct SGalaxyEntry {
@@ -33,7 +35,7 @@ const char* GetPlayerName();
 // MenuFrame, ShowPage and the wait, then EndMenu; the frame itself needs no
 // screen, so tests drive it with input snapshots and look at the page.
 struct SMenuState {
-    int nResult = -1;      // -1 quit, -2 play
+    int nResult = -1;      // -1 quit, -2 play, -3 watch sReplayFile
     bool bEditing = false;  // the name box is open
     bool bDone = false;     // leave the loop now, without showing the page
     std::string sRaceLabel;
@@ -41,6 +43,8 @@ struct SMenuState {
     std::string sAILevelLabel;
     std::string sNameLabel;
     COLOR_MAP subtractionMap;  // the name box's translucent background
+    SReplayList replays;       // the list screen's rows
+    std::string sReplayFile;   // the replay chosen to watch
 };
 
 void BeginMenu(SMenuState* state);
@@ -53,7 +57,7 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile);
 // Read access for the session and tests.
 const std::vector<SGalaxyEntry>& GetGalEntries();
 int GetMenuSelection();
-int GetMenuScreen();  // 0 title, 1 set-up
+int GetMenuScreen();  // 0 title, 1 set-up, 2 replays
 
 // Texts the screens show.
 extern const char* const MENU_CREDIT_LEFT;

@@ -17,6 +17,10 @@ constexpr int SHAPE_SIZE = 128;  // the part of a shape image a layer is made of
 // is left as Allegro's current configuration file.
 bool LoadMission(const char* missionFile, std::vector<SPoint>* startPoints, BITMAP** space,
                  BITMAP** subspace);
+// The same for a mission held in memory (see mission_files.h).
+struct SMissionFiles;
+bool LoadMissionFrom(const SMissionFiles& files, std::vector<SPoint>* startPoints, BITMAP** space,
+                     BITMAP** subspace);
 // Everything LoadMission checks, without building the layers: the menu uses
 // it to leave out missions a game could not start on. Selects the mission
 // as the current configuration file.
@@ -26,6 +30,9 @@ const char* GetMissionError();
 
 // Null when the image cannot be loaded or is smaller than 128 by 128.
 BITMAP* CreateGalaxy(const char* imageFile);
+// The same from a shape image already loaded as grey levels (LoadShapeImage
+// or LoadShapeImageData), which it takes over; null when it is too small.
+BITMAP* CreateGalaxyFromShape(BITMAP* greyImage);
 // Needs scale >= 1 and octaves <= MAX_OCTAVES for a layer of at most
 // 2048 by 2048 (mission reading enforces both).
 BITMAP* PerturbGalaxy(BITMAP* layer, int seed, float amplitude, int scale, float persistence,

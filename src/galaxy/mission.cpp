@@ -10,6 +10,8 @@
 #include <string>
 
 #include "galaxy/galaxy.h"
+#include "galaxy/layer_pool.h"
+#include "galaxy/mission_files.h"
 #include "galaxy/shape_image.h"
 #include "shared/config_file.h"
 #include "shared/confined_name.h"
@@ -126,7 +128,7 @@ bool ReadPerturbation(const char* key, SMissionLayer* layer) {
     return true;
 }
 
-bool ReadShape(const char* key, SMissionLayer* layer) {
+bool ReadShape(const SMissionFiles& files, const char* key, SMissionLayer* layer) {
     const std::string value = ConfigValue(key);
     if (value.empty()) return Refuse(std::string(key) + " is missing");
     // Images come from missions/ only: no absolute path, no drive, no way up.
@@ -134,8 +136,11 @@ bool ReadShape(const char* key, SMissionLayer* layer) {
         return Refuse(std::string(key) + " " + Quoted(value) +
                       ": images must be inside missions/ (no absolute path, no \"..\")");
     layer->sImagePath = "missions/" + value;
+    const SMissionImage* file = FindMissionImage(files, value);
+    if (!file) return Refuse(std::string(key) + ": cannot load the image " + Quoted(layer->sImagePath));
+    layer->sImageBytes = file->sBytes;
     std::string error;
-    BITMAP* image = LoadShapeImage(layer->sImagePath.c_str(), &error);
+    BITMAP* image = LoadShapeImageData(layer->sImageBytes, layer->sImagePath.c_str(), &error);
     if (!image) return Refuse(std::string(key) + ": " + error);
     const int w = image->w, h = image->h;
     destroy_bitmap(image);
@@ -172,15 +177,20 @@ const char* GetMissionError() {
 
 bool ReadMission(const char* missionFile, SMission* mission) {
     g_sMissionError.clear();
-    SelectConfigFile(missionFile);
-    std::FILE* f = std::fopen(missionFile, "rb");
-    if (!f) return Refuse(std::string("cannot read the mission file ") + Quoted(missionFile));
-    std::fclose(f);
+    SMissionFiles files;
+    std::string why;
+    if (!ReadMissionFiles(missionFile, &files, &why)) return Refuse(why);
+    return ReadMissionFrom(files, mission);
+}
+
+bool ReadMissionFrom(const SMissionFiles& files, SMission* mission) {
+    g_sMissionError.clear();
+    SelectConfigText(files.sText);
     mission->sName = ConfigValue("name");
     if (mission->sName.empty()) mission->sName = "Unnamed";
-    return ReadStartPoints(&mission->vStartPoints) && ReadShape("space_file", &mission->space) &&
+    return ReadStartPoints(&mission->vStartPoints) && ReadShape(files, "space_file", &mission->space) &&
            ReadPerturbation("space_perturb", &mission->space) &&
-           ReadShape("subspace_file", &mission->subspace) &&
+           ReadShape(files, "subspace_file", &mission->subspace) &&
            ReadPerturbation("subspace_perturb", &mission->subspace);
 }
 
@@ -191,7 +201,8 @@ bool CheckMission(const char* missionFile) {
 
 BITMAP* BuildMissionLayer(const SMissionLayer& layer, SLayerTimes* times) {
     const auto start = std::chrono::steady_clock::now();
-    BITMAP* bmp = CreateGalaxy(layer.sImagePath.c_str());
+    BITMAP* bmp =
+        CreateGalaxyFromShape(LoadShapeImageData(layer.sImageBytes, layer.sImagePath.c_str(), nullptr));
     if (!bmp) {
         Refuse("cannot build a layer from " + Quoted(layer.sImagePath));
         return nullptr;
@@ -216,13 +227,23 @@ bool LoadMission(const char* missionFile, std::vector<SPoint>* startPoints, BITM
                  BITMAP** subspace) {
     *space = nullptr;
     *subspace = nullptr;
+    SMissionFiles files;
+    std::string why;
+    if (!ReadMissionFiles(missionFile, &files, &why)) return Refuse(why);
+    return LoadMissionFrom(files, startPoints, space, subspace);
+}
+
+bool LoadMissionFrom(const SMissionFiles& files, std::vector<SPoint>* startPoints, BITMAP** space,
+                     BITMAP** subspace) {
+    *space = nullptr;
+    *subspace = nullptr;
     SMission mission;
-    if (!ReadMission(missionFile, &mission)) return false;
+    if (!ReadMissionFrom(files, &mission)) return false;
     BITMAP* spaceLayer = BuildMissionLayer(mission.space, nullptr);
     if (!spaceLayer) return false;
     BITMAP* subspaceLayer = BuildMissionLayer(mission.subspace, nullptr);
     if (!subspaceLayer) {
-        destroy_bitmap(spaceLayer);
+        ReleaseLayer(spaceLayer);
         return false;
     }
     startPoints->insert(startPoints->end(), mission.vStartPoints.begin(), mission.vStartPoints.end());

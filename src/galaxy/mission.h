@@ -20,8 +20,11 @@ struct SPerturbation {
     int nOctaves = 0;
 };
 
+struct SMissionFiles;
+
 struct SMissionLayer {
     std::string sImagePath;    // "missions/" + the image's name
+    std::string sImageBytes;   // the image file
     bool bPerturb = false;
     SPerturbation perturb;
 };
@@ -37,6 +40,9 @@ struct SMission {
 // load and are large enough). False with the reason in GetMissionError().
 // Leaves the mission file as the current configuration file.
 bool ReadMission(const char* missionFile, SMission* mission);
+// The same for a mission held in memory. Leaves its text as the current
+// configuration.
+bool ReadMissionFrom(const SMissionFiles& files, SMission* mission);
 
 // Wall-clock seconds of the two stages of one layer, for the preview tool.
 struct SLayerTimes {

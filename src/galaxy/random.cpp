@@ -1,5 +1,6 @@
 #include "galaxy/random.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -114,22 +115,21 @@ double rande() {
     return (static_cast<double>(prand2(k, 0)) + 1.0) / 2.0;
 }
 
-void psrand(int seed) {
+void FillSmoothedEntries(int seed, unsigned count, float* out) {
     const uint32_t* abc0 = primes[FoldRow(seed)];
-    const int row1 = FoldRow(FoldRow(seed) + 1);
-    const uint32_t* abc1 = primes[row1];
+    const uint32_t* abc1 = primes[FoldRow(FoldRow(seed) + 1)];
+    if (count > static_cast<unsigned>(RAND_TABLE_SIZE)) count = RAND_TABLE_SIZE;
 
     // The smoothing of entry i reads the raw hashes of i-58 .. i+58 (indices
     // wrapping around the table). A hash is a pure function of its index, so
     // the raw values are made block by block in a small buffer with PAD
     // entries of margin on each side, instead of a second 8 MiB table.
     constexpr int BLOCK = 4096;
-    static_assert(RAND_TABLE_SIZE % BLOCK == 0, "blocks tile the table");
     float raw[2 * (BLOCK + 2 * PAD)];
-    float* out = &g_nRandTable[0][0];
-    for (int start = 0; start < RAND_TABLE_SIZE; start += BLOCK) {
-        for (int j = 0; j < BLOCK + 2 * PAD; ++j) {
-            const uint32_t i = static_cast<uint32_t>(start + j - PAD) & TABLE_MASK;
+    for (uint32_t start = 0; start < count; start += BLOCK) {
+        const int block = static_cast<int>(std::min<uint32_t>(BLOCK, count - start));
+        for (int j = 0; j < block + 2 * PAD; ++j) {
+            const uint32_t i = (start + static_cast<uint32_t>(j) - PAD) & TABLE_MASK;
             raw[2 * j] = HashIndex(i, abc0);
             raw[2 * j + 1] = HashIndex(i, abc1);
         }
@@ -139,8 +139,8 @@ void psrand(int seed) {
         // the last bit of every value.
         const int L = 2, R = 2, U = 2 * GRID_W, D = 2 * GRID_W;
         const float* centre = raw + 2 * PAD;
-        float* dst = out + 2 * start;
-        for (int j = 0; j < 2 * BLOCK; ++j) {
+        float* dst = out + 2 * static_cast<size_t>(start);
+        for (int j = 0; j < 2 * block; ++j) {
             const float* p = centre + j;
             float sides = 0.0f;
             sides += p[-L];
@@ -158,7 +158,11 @@ void psrand(int seed) {
             dst[j] = acc;
         }
     }
-    g_nSeed = row1;
+}
+
+void psrand(int seed) {
+    FillSmoothedEntries(seed, RAND_TABLE_SIZE, &g_nRandTable[0][0]);
+    g_nSeed = FoldRow(FoldRow(seed) + 1);
 }
 
 double InterpolatedNoise(float x, float y) {
@@ -176,56 +180,6 @@ float PerlinNoise_2D(float x, float y, float persistence, int octaves) {
         total = static_cast<float>(total + InterpolatedNoise(x * frequency, y * frequency) * amplitude);
     }
     return total;
-}
-
-void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int octaves,
-                    float* noise) {
-    // What one octave shares along the row: its frequency and weight, the
-    // lattice line the row falls on and where in it. Worked out once per row
-    // in the order PerlinNoise_2D does, so every point gets the same numbers.
-    // Neighbouring points mostly fall in the same cell, so each octave keeps
-    // the corners of the last cell it read.
-    // 64 layers reach frequency 2^64, far past where coordinates fit an int.
-    constexpr int MAX_LAYERS = 64;
-    struct SOctave {
-        float fFrequency;
-        double fWeight;
-        uint32_t nRowBase;
-        float fFy;
-        int nCellX;
-        SCorners corners;
-    } layers[MAX_LAYERS];
-    const int nLayers = octaves - 1 < MAX_LAYERS ? octaves - 1 : MAX_LAYERS;
-    float frequency = 1.0f;
-    float amplitude = 1.0f;
-    for (int k = 0; k < nLayers; ++k) {
-        frequency = frequency * 2.0f;
-        amplitude = amplitude * persistence;
-        const float fy = y * frequency;
-        const int iy = static_cast<int>(fy);
-        SOctave& o = layers[k];
-        o.fFrequency = frequency;
-        o.fWeight = amplitude;
-        o.nRowBase = LatticeIndex(0, iy);
-        o.fFy = fy - static_cast<float>(iy);
-        o.nCellX = -1;  // coordinates are non-negative: no cell read yet
-    }
-    for (int i = 0; i < count; ++i) {
-        FloatPair total = {0.0f, 0.0f};
-        for (int k = 0; k < nLayers; ++k) {
-            SOctave& o = layers[k];
-            const float fx = xs[i] * o.fFrequency;
-            const int ix = static_cast<int>(fx);
-            if (ix != o.nCellX) {
-                o.nCellX = ix;
-                o.corners = CornersAt(o.nRowBase + static_cast<uint32_t>(ix));
-            }
-            const Pair v = Blend(o.corners, fx - static_cast<float>(ix), o.fFy);
-            total = __builtin_convertvector(__builtin_convertvector(total, Pair) + v * o.fWeight, FloatPair);
-        }
-        noise[2 * i] = total[0];
-        noise[2 * i + 1] = total[1];
-    }
 }
 
 float GetRandTableEntry(int index, int channel) {

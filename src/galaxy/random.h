@@ -22,11 +22,9 @@ void psrand(int seed);
 double InterpolatedNoise(float x, float y);
 // Sum of octaves - 1 layers of InterpolatedNoise, frequency 2, 4, 8, ...
 float PerlinNoise_2D(float x, float y, float persistence, int octaves);
-// Both channels along a row of points (xs[i], y): noise[2i] is bit for bit
-// PerlinNoise_2D at that point with g_nSeed 0 and noise[2i + 1] the same with
-// g_nSeed 1, for the price of one walk through the octaves. `noise` holds
-// 2 * count floats. g_nSeed is left alone.
-void PerlinNoiseRow(const float* xs, float y, int count, float persistence, int octaves,
-                    float* noise);
+// The first `count` entries (count <= RAND_TABLE_SIZE) of the table psrand
+// fills for `seed`, two floats each (channel 0, channel 1), into `out`:
+// bit for bit the same values, without touching the module's table.
+void FillSmoothedEntries(int seed, unsigned count, float* out);
 // Read access to the smoothed table (channel 0 or 1), for tests and tools.
 float GetRandTableEntry(int index, int channel);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "shared/image_file.h"
+#include "shared/whole_file.h"
 
 namespace {
 
@@ -52,19 +53,28 @@ BITMAP* GreyFromTrueColour(BITMAP* image) {
 
 }  // namespace
 
-BITMAP* LoadShapeImage(const char* file, std::string* error) {
+BITMAP* LoadShapeImageData(const std::string& bytes, const char* name, std::string* error) {
     // Allegro would otherwise quantise a grey PNG (which it reads as true
     // colour) into an optimised palette, and the grey levels would be lost.
     const int oldConversion = get_color_conversion();
     set_color_conversion(COLORCONV_NONE);
     PALETTE pal;
-    BITMAP* image = LoadImageFile(file, pal);
+    BITMAP* image = LoadImageData(bytes, name, pal);
     set_color_conversion(oldConversion);
     if (!image) {
-        if (error) *error = std::string("cannot load the image \"") + file + "\"";
+        if (error) *error = std::string("cannot load the image \"") + name + "\"";
         return nullptr;
     }
     image = bitmap_color_depth(image) == 8 ? GreyFromPalette(image, pal) : GreyFromTrueColour(image);
-    if (!image && error) *error = std::string("out of memory converting \"") + file + "\"";
+    if (!image && error) *error = std::string("out of memory converting \"") + name + "\"";
     return image;
+}
+
+BITMAP* LoadShapeImage(const char* file, std::string* error) {
+    std::string bytes;
+    if (!ReadWholeFile(file, MAX_IMAGE_FILE_BYTES, &bytes)) {
+        if (error) *error = std::string("cannot load the image \"") + file + "\"";
+        return nullptr;
+    }
+    return LoadShapeImageData(bytes, file, error);
 }

@@ -10,3 +10,6 @@ struct BITMAP;
 // plain grey ramp keeps its pixel values; any other image is turned into
 // grey by the luminance of its colours.
 BITMAP* LoadShapeImage(const char* file, std::string* error);
+// The same for an image held in memory; `name` is what messages call it and
+// gives the format by its extension.
+BITMAP* LoadShapeImageData(const std::string& bytes, const char* name, std::string* error);

@@ -5,38 +5,10 @@
 #include <memory>
 
 #include "game/game_state.h"
+#include "game/turn_trace.h"
+#include "replay/replay_file.h"
+#include "replay/world_checksum.h"
 #include "sim/invariants.h"
-
-namespace {
-
-std::string TurnLine(const SGameState& game, int turnNumber) {
-    std::string line = "turn " + std::to_string(turnNumber) + " alive " +
-                       std::to_string(CountLivingPlanets(game));
-    char part[160];
-    for (size_t i = 0; i < game.vPlanets.size(); i++) {
-        const SPlanet& p = game.vPlanets[i];
-        std::snprintf(part, sizeof(part), " | %zu%s e=%d sh=%d/%d g=%d score=%d", i,
-                      p.bDead ? " dead" : "", p.nEnergy, p.nShieldCharge, p.nShields,
-                      p.nGenerators, p.nScore);
-        line += part;
-    }
-    return line;
-}
-
-int Winner(const SGameState& game) {
-    for (size_t i = 0; i < game.vPlanets.size(); i++) {
-        if (game.vPlanets[i].nScore >= g_nMaxPoints) return static_cast<int>(i);
-    }
-    int living = -1;
-    for (size_t i = 0; i < game.vPlanets.size(); i++) {
-        if (game.vPlanets[i].bDead) continue;
-        if (living >= 0) return -1;
-        living = static_cast<int>(i);
-    }
-    return living;
-}
-
-}  // namespace
 
 bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(const std::string&)>& onTurn,
                   SAutoplayResult* result) {
@@ -55,10 +27,20 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
     for (size_t i = 0; i < options.vRaces.size() && i < game->vPlanets.size(); i++) {
         game->vPlanets[i].nRace = options.vRaces[i];
     }
+    SReplayWriter recorder;
+    if (!options.sRecordFile.empty()) {
+        if (!recorder.Open(options.sRecordFile, MakeGameHeader(*game, setup), WorldChecksum(game->action),
+                           &result->sError)) {
+            TearDownGame(game.get());
+            return false;
+        }
+        game->pRecorder = &recorder;
+    }
 
     // The frame steps of the windowed game, without input, drawing or waiting.
     while (!game->bGameOver && result->nTurns < options.nTurns) {
-        srand(options.nSeed + static_cast<unsigned>(result->nFrames));
+        game->nFrameSeed = options.nSeed + static_cast<unsigned>(result->nFrames);
+        srand(game->nFrameSeed);
         result->nFrames++;
         if (game->bActionPhase) {
             bool phaseGoesOn = StepActionPhase(game.get());
@@ -68,12 +50,12 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
             }
             if (!phaseGoesOn) {
                 result->nTurns++;
-                onTurn(TurnLine(*game, result->nTurns));
+                onTurn(TurnTraceLine(*game, result->nTurns));
             }
         }
         if (game->vPlanets[game->nLocalPlayer].bDead) game->bGameOver = true;
         if (!game->bActionPhase && AllLivingReady(*game)) {
-            StartActionPhase(game.get());
+            StartActionPhase(game.get(), MakeTurnRecord(game.get()));
         } else if (!game->bActionPhase && game->bAIDone) {
             result->bStalled = true;
             break;
@@ -83,7 +65,12 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
     }
 
     result->bGameOver = game->bGameOver;
-    result->nWinner = Winner(*game);
+    result->nWinner = GameWinner(*game);
+    // A replay that cannot be written loses nothing of the game; the tool says so.
+    if (recorder.IsOpen()) {
+        const char* how = game->bGameOver ? "game over" : (result->bStalled ? "stalled" : "turn limit");
+        recorder.Finish(MakeReplayEnding(*game, recorder.TurnsWritten(), how), &result->sRecordError);
+    }
     for (const SPlanet& p : game->vPlanets) {
         result->vScores.push_back(p.nScore);
         result->vNames.push_back(p.sName);

@@ -18,6 +18,7 @@ struct SAutoplayOptions {
     unsigned nSeed = 1;
     std::vector<int> vRaces;  // planet i's race, overriding the drawn one
     std::vector<int> vLevels; // planet i's computer level (0 Easy, 1 Normal, 2 Hard); Normal where not given
+    std::string sRecordFile;  // a replay of the game is written here when set
 };
 
 struct SAutoplayResult {
@@ -32,6 +33,7 @@ struct SAutoplayResult {
     std::vector<int> vLevels;
     int nInvariantFaults = 0;  // action frames after which the world was inconsistent
     std::string sFirstFault;
+    std::string sRecordError;  // set when the replay could not be written
 };
 
 // Plays one game; `onTurn` receives one line per finished turn. False only

@@ -15,6 +15,7 @@
 #include "game/order_input.h"
 #include "game/panel.h"
 #include "game/world_view.h"
+#include "gfx/layer_blend.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
 #include "input/mouse.h"
@@ -65,16 +66,10 @@ void LayOutGameButtons(int W, int H) {
 
 namespace {
 
-void HandleGameKeys(SGameState& game) {
-    if (IsKeyJustPressed(KEY_EQUALS)) {
-        game.nChatScroll++;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyJustPressed(KEY_MINUS)) {
-        game.nChatScroll--;
-        ClampChatScroll(&game);
-    }
-    if (IsKeyDown(KEY_RIGHT)) game.nViewX += 5;
+}  // namespace
+
+void HandleViewKeys(SGameState& game, bool scrollRight) {
+    if (IsKeyDown(KEY_RIGHT) && scrollRight) game.nViewX += 5;
     if (IsKeyDown(KEY_LEFT)) game.nViewX -= 5;
     if (IsKeyDown(KEY_DOWN)) game.nViewY += 5;
     if (IsKeyDown(KEY_UP)) game.nViewY -= 5;
@@ -87,6 +82,20 @@ void HandleGameKeys(SGameState& game) {
         game.bHideGrid = !game.bHideGrid;
     }
     if (IsKeyJustPressed(KEY_F9)) g_nChatSize = (g_nChatSize + 1) % 4;
+}
+
+namespace {
+
+void HandleGameKeys(SGameState& game) {
+    if (IsKeyJustPressed(KEY_EQUALS)) {
+        game.nChatScroll++;
+        ClampChatScroll(&game);
+    }
+    if (IsKeyJustPressed(KEY_MINUS)) {
+        game.nChatScroll--;
+        ClampChatScroll(&game);
+    }
+    HandleViewKeys(game, true);
     if (IsKeyJustPressed(KEY_TAB) && !game.bActionPhase) {
         Click();
         game.vPlanets[game.nLocalPlayer].bReady = true;
@@ -105,11 +114,13 @@ void DrawBackground(SGameState& game, BITMAP* page, int W, int H) {
         blit(game.pSubspace, page, game.nViewX, game.nViewY, 0, 0, W, H);
         return;
     }
-    blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
     if (game.nViewMode == 2) {
+        // Space under subspace through the subspace map, in one pass.
         color_map = &game.subspaceMap;
-        draw_trans_sprite(page, game.pSubspace, -game.nViewX, -game.nViewY);
+        DrawBlendedLayers(page, game.pSpace, game.pSubspace, game.nViewX, game.nViewY, game.subspaceMap);
+        return;
     }
+    blit(game.pSpace, page, game.nViewX, game.nViewY, 0, 0, W, H);
 }
 
 void DrawEndPanel(const SGameState& game, BITMAP* page, int W, int H) {
@@ -143,16 +154,15 @@ void CloseChatLine(SGameState& game) {
     game.bTyping = false;
     std::string text = GetEditBoxString();
     if (result == 1 && !text.empty()) {
-        std::string line = game.vPlanets[game.nLocalPlayer].sName + ": " + text;
-        PutInChat(line.c_str());
+        SayInGame(&game, game.vPlanets[game.nLocalPlayer].sName + ": " + text);
     }
 }
 
-EFrameResult DrawFrame(SGameState& game, int enemies) {
+}  // namespace
+
+void DrawGameWorld(SGameState& game) {
     BITMAP* page = GetDrawPage();
-    int W = GetScreenW();
-    int H = GetScreenH();
-    DrawBackground(game, page, W, H);
+    DrawBackground(game, page, GetScreenW(), GetScreenH());
     if (!game.bHideGrid) DrawGrid(game.nViewX, game.nViewY);
     DrawPlanets(&game.vPlanets, game.nLocalPlayer, game.nViewX, game.nViewY);
     color_map = &game.inverseMap;
@@ -163,6 +173,15 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
     color_map = &game.additionMap;
     DrawParticles(&game.lParticles, game.nViewX, game.nViewY);
     color_map = &game.subtractionMap;
+}
+
+namespace {
+
+EFrameResult DrawFrame(SGameState& game, int enemies) {
+    BITMAP* page = GetDrawPage();
+    int W = GetScreenW();
+    int H = GetScreenH();
+    DrawGameWorld(game);
 
     if (!IsKeyDown(KEY_F1)) DrawChat(game.nChatLines[g_nChatSize], game.nChatScroll);
     SPlanet* local = &game.vPlanets[game.nLocalPlayer];
@@ -192,7 +211,8 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
 }  // namespace
 
 EFrameResult GameFrame(SGameState& game) {
-    srand(static_cast<unsigned>(g_nTime.load()));
+    game.nFrameSeed = static_cast<unsigned>(g_nTime.load());
+    srand(game.nFrameSeed);
     if (!game.bTyping) HandleGameKeys(game);
     ClampView(&game, GetScreenW(), GetScreenH());
     if (game.bActionPhase) {
@@ -206,7 +226,7 @@ EFrameResult GameFrame(SGameState& game) {
         game.bEndSoundPlayed = true;
     }
     int living = CountLivingPlanets(game);
-    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game);
+    if (!game.bActionPhase && AllLivingReady(game)) StartActionPhase(&game, MakeTurnRecord(&game));
     if (!game.bActionPhase && !game.bAIDone) RunComputerPlayers(&game);
     if (DrawFrame(game, living - 1) == FRAME_LEAVE) return FRAME_LEAVE;
     AgeParticles(&game);

@@ -1,15 +1,24 @@
 #include "game/game_state.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "ai/computer_player.h"
 #include "ai/roster.h"
 #include "front/sound.h"
 #include "galaxy/galaxy.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy/random.h"
 #include "game/chat.h"
 #include "game/session.h"
+#include "game/turn_trace.h"
+#include "galaxy/mission_files.h"
 #include "gfx/page.h"
+#include "replay/replay_file.h"
+#include "replay/world_checksum.h"
+#include "shared/config_file.h"
+#include "shared/version.h"
 #include "shared/assets.h"
 #include "sim/action.h"
 #include "sim/action_steps.h"
@@ -17,6 +26,10 @@
 int g_nPlayerNumber = 0;
 
 static const int kBrushRadii[NUM_BRUSHES] = {40, 50, 60, 70, 80};
+
+static void PlaceRecordedPlanets(SGameState* game, const SGameSetup& setup) {
+    for (const SRecordedPlanet& recorded : setup.vPlanets) game->vPlanets.push_back(PlanetFromRecord(recorded));
+}
 
 static void PlacePlanets(SGameState* game, const SGameSetup& setup) {
     int n = static_cast<int>(game->vStartPoints.size());
@@ -64,11 +77,21 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
     game->lNPCs.clear();
     game->vStartPoints.clear();
 
-    if (!LoadMission(setup.sMissionFile.c_str(), &game->vStartPoints, &game->pSpace, &game->pSubspace)) {
+    game->mission = SMissionFiles();
+    if (setup.pMission) {
+        game->mission = *setup.pMission;
+    } else if (!ReadMissionFiles(setup.sMissionFile.c_str(), &game->mission, why)) {
+        TearDownGame(game);
+        return false;
+    }
+    if (!LoadMissionFrom(game->mission, &game->vStartPoints, &game->pSpace, &game->pSubspace)) {
         if (why) *why = GetMissionError();
         TearDownGame(game);
         return false;
     }
+    // Loading leaves the mission's text as the current configuration.
+    game->sMissionName = get_config_string(nullptr, "name", "");
+    if (game->sMissionName.empty()) game->sMissionName = "Unnamed";
     if (game->vStartPoints.empty()) {
         if (why) *why = "the mission has no start point";
         TearDownGame(game);
@@ -76,8 +99,17 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
     }
     // The planet array is never resized after this: the score table and the
     // action bundle keep pointers into it.
-    game->vPlanets.reserve(setup.nNumComputerPlayers + 1);
-    PlacePlanets(game, setup);
+    if (setup.vPlanets.empty()) {
+        game->vPlanets.reserve(setup.nNumComputerPlayers + 1);
+        PlacePlanets(game, setup);
+    } else {
+        game->vPlanets.reserve(setup.vPlanets.size());
+        PlaceRecordedPlanets(game, setup);
+    }
+    game->nTurnsStarted = 0;
+    game->nDecidedAtTurn = -1;
+    game->vSaid.clear();
+    game->currentTurn = STurnRecord();
 
     game->bGameOver = false;
     const SPlanet& local = game->vPlanets[game->nLocalPlayer];
@@ -106,8 +138,9 @@ void TearDownGame(SGameState* game) {
         if (brush) destroy_bitmap(brush);
         brush = nullptr;
     }
-    if (game->pSpace) destroy_bitmap(game->pSpace);
-    if (game->pSubspace) destroy_bitmap(game->pSubspace);
+    // Kept for the next game's load: a restart follows at once.
+    ReleaseLayer(game->pSpace);
+    ReleaseLayer(game->pSubspace);
     game->pSpace = nullptr;
     game->pSubspace = nullptr;
     game->action.pSpace = nullptr;
@@ -136,26 +169,87 @@ bool AllLivingReady(const SGameState& game) {
     return living > 0;
 }
 
-void StartActionPhase(SGameState* game) {
+STurnRecord MakeTurnRecord(SGameState* game) {
+    STurnRecord record;
+    record.nTurn = game->nTurnsStarted + 1;
+    record.nAISeed = game->nAISeed;
+    record.nActionSeed = game->nFrameSeed;
+    record.nSequenceRow = rand() % 20;
+    record.nSequenceStart = rand();
+    CaptureOrders(game->vPlanets, &record);
+    record.vChat.swap(game->vSaid);
+    if (record.vChat.size() > MAX_CHAT_LINES_PER_TURN) record.vChat.resize(MAX_CHAT_LINES_PER_TURN);
+    for (std::string& line : record.vChat) CutUtf8(&line, MAX_CHAT_LINE_BYTES);
+    return record;
+}
+
+void StartActionPhase(SGameState* game, const STurnRecord& record) {
+    const size_t n = std::min(record.vOrders.size(), game->vPlanets.size());
+    for (size_t i = 0; i < n; i++) ApplyOrder(record.vOrders[i], &game->vPlanets[i]);
     for (SPlanet& p : game->vPlanets) p.bReady = false;
-    g_nSeed = rand() % 20;
-    g_nStartPoint = rand();
+    g_nSeed = record.nSequenceRow;
+    g_nStartPoint = record.nSequenceStart;
+    game->currentTurn = record;
+    game->nTurnsStarted++;
     game->bActionPhase = 1;
+}
+
+void SayInGame(SGameState* game, const std::string& line) {
+    PutInChat(line.c_str());
+    game->vSaid.push_back(line);
+}
+
+SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup) {
+    SGameHeader header;
+    header.sGameVersion = GAME_VERSION;
+    header.nCreated = static_cast<uint64_t>(std::time(nullptr));
+    header.sMissionName = game.sMissionName;
+    header.mission = game.mission;
+    header.missionDigest = MissionDigest(game.mission);
+    header.nGameType = g_nGameType;
+    header.nMaxScore = g_nMaxPoints;
+    header.fDamageMultiplier = g_fDamageMultiplier;
+    header.nComputerPlayers = static_cast<int>(game.vPlanets.size()) - 1;
+    header.nSetupSeed = setup.nSeed;
+    header.nLocalPlayer = game.nLocalPlayer;
+    for (const SPlanet& p : game.vPlanets) header.vPlanets.push_back(RecordPlanet(p));
+    return header;
+}
+
+SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, const std::string& how) {
+    SReplayEnding ending;
+    ending.nTurns = turnsRecorded;
+    if (game.bGameOver) {
+        // A game decided in a turn that was cut off counts as decided in the last one kept.
+        const int kept = static_cast<int>(turnsRecorded);
+        ending.nDecidedAtTurn = game.nDecidedAtTurn < 0 ? kept : std::min(game.nDecidedAtTurn, kept);
+    }
+    ending.nWinner = GameWinner(game);
+    ending.bLocalWon = game.bGameOver && LocalPlayerWon(game);
+    for (const SPlanet& p : game.vPlanets) ending.vScores.push_back(p.nScore);
+    ending.sHow = how;
+    return ending;
 }
 
 bool StepActionPhase(SGameState* game) {
     if (Action(game->action)) return true;
+    if (game->pRecorder) game->pRecorder->AddTurn(game->currentTurn, WorldChecksum(game->action));
     PlaySound(GetSample(SND_ACTION_END), false);
     game->bActionPhase = 0;
     game->bAIDone = false;
     if (!game->bGameOver) VictoryTest(game);
+    if (game->bGameOver && game->nDecidedAtTurn < 0) game->nDecidedAtTurn = static_cast<int>(game->nTurnsStarted);
     return false;
 }
 
 void RunComputerPlayers(SGameState* game) {
+    game->nAISeed = game->nFrameSeed;
+    const size_t before = g_sChatBuffer.size();
     for (size_t i = 0; i < game->vPlanets.size(); i++) {
         if (game->vPlanets[i].bAI) PlayComputerTurn(static_cast<int>(i), game->action, game->trials);
     }
+    // Their talk goes into the record, to be heard again on playback.
+    for (size_t i = before; i < g_sChatBuffer.size(); i++) game->vSaid.push_back(g_sChatBuffer[i]);
     game->bAIDone = true;
 }
 

@@ -9,10 +9,20 @@
 #include <vector>
 
 #include "ai/trial_world.h"
+#include "galaxy/mission_files.h"
+#include "replay/game_header.h"
+#include "replay/replay_file.h"
+#include "replay/turn_record.h"
 #include "shared/world.h"
 
 struct SGameSetup {
     std::string sMissionFile;
+    // The mission's bytes when they come from a replay or a host; null to
+    // read sMissionFile from the disk.
+    const SMissionFiles* pMission = nullptr;
+    // Planets as a replay or a host placed them; empty to place them afresh
+    // (start point, races and names drawn as the design says).
+    std::vector<SRecordedPlanet> vPlanets;
     int nNumComputerPlayers = 0;
     std::string sPlayerName = "Player";
     int nPlayerRace = 0;
@@ -26,6 +36,19 @@ struct SGameSetup {
 
 struct SGameState {
     int bRestart = 0;
+    SMissionFiles mission;     // what the layers were built from
+    std::string sMissionName;  // the mission's own name
+    // The standard generator's seed of the frame being played, set by
+    // whoever seeds the frame; the turn record keeps it.
+    uint32_t nFrameSeed = 0;
+    uint32_t nAISeed = 0;          // the frame seed when the computer players last decided
+    uint32_t nTurnsStarted = 0;    // action phases started so far
+    STurnRecord currentTurn;       // the record the running (or last) action phase started from
+    // Lines said outside the simulation since the last turn record (talk,
+    // typed lines): the next record carries them.
+    std::vector<std::string> vSaid;
+    SReplayWriter* pRecorder = nullptr;  // gets every finished turn when set
+    int nDecidedAtTurn = -1;             // the turn in which the game was over, -1 while it goes on
     int nLocalPlayer = 0;
     PlanetVector vPlanets;
     WaveList lWaves;
@@ -63,9 +86,19 @@ void TearDownGame(SGameState* game);
 
 int CountLivingPlanets(const SGameState& game);
 bool AllLivingReady(const SGameState& game);
+// This turn's record as the local game makes it: every planet's order as it
+// stands, the frame's seed and the seeded sequence placed at random with the
+// standard generator, and what was said since the last one.
+STurnRecord MakeTurnRecord(SGameState* game);
 // Every living planet ready (and at least one living): the action phase
-// begins, with the seeded sequence placed at random.
-void StartActionPhase(SGameState* game);
+// begins from a turn record, whoever made it (this game, a replay, a host).
+void StartActionPhase(SGameState* game, const STurnRecord& record);
+// A line said outside the simulation: into the chat, and into the next record.
+void SayInGame(SGameState* game, const std::string& line);
+// The header a replay of this game starts with.
+SGameHeader MakeGameHeader(const SGameState& game, const SGameSetup& setup);
+// How the game stands for a replay's end; `how` says why it stopped.
+SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, const std::string& how);
 // One action frame; at the end of the phase, back to planning and the
 // victory test. Returns false when this frame ended the phase.
 bool StepActionPhase(SGameState* game);

@@ -15,7 +15,12 @@
 #include "front/sound.h"
 #include "galaxy/palette.h"
 #include "game/game_frame.h"
+#include "game/chat.h"
 #include "game/game_state.h"
+#include "game/message_screen.h"
+#include "replay/replay_file.h"
+#include "replay/replay_folder.h"
+#include "replay/world_checksum.h"
 #include "gfx/page.h"
 #include "input/input_functions.h"
 
@@ -33,24 +38,25 @@ void RunFrames(SGameState& game) {
     }
 }
 
-// A mission the menu let through but that cannot be built after all (its
-// files changed meanwhile): say so until Esc, Enter or a click (or ten
-// seconds), then back to the menu.
-void ShowSetUpFailure(const std::string& why) {
-    int shownSince = g_nTime.load();
-    while (!g_bQuit) {
-        int startTick = g_nTime.load();
-        BITMAP* page = GetDrawPage();
-        int cx = GetScreenW() / 2;
-        int cy = GetScreenH() / 2;
-        textout_centre_ex(page, font, "This mission cannot be played:", cx, cy - 12, COL_TEXT, -1);
-        textout_centre_ex(page, font, why.c_str(), cx, cy + 4, COL_TEXT, -1);
-        textout_centre_ex(page, font, "Press Esc or click to return to the menu", cx, cy + 28, COL_PROGRESS_TEXT, -1);
-        ShowPage();
-        UpdateInput();
-        if (IsKeyJustPressed(KEY_ESC) || IsKeyJustPressed(KEY_ENTER) || IsMKeyJustPressed(0) || g_nTime.load() - shownSince > 50 * 10) break;
-        WaitForNextTick(startTick);
+// Every game in the window records itself into replays/; a game that
+// cannot be recorded is played all the same, and the chat says why.
+void StartRecording(SGameState* game, const SGameSetup& setup, SReplayWriter* writer) {
+    std::string why;
+    const std::string path = NewReplayPath(REPLAY_FOLDER, setup.sMissionFile, std::time(nullptr));
+    if (writer->Open(path, MakeGameHeader(*game, setup), WorldChecksum(game->action), &why)) {
+        game->pRecorder = writer;
+    } else {
+        PutInChat(("This game is not recorded: " + why).c_str());
     }
+}
+
+void FinishRecording(SGameState* game, SReplayWriter* writer) {
+    if (!writer->IsOpen()) return;
+    const char* how = g_bQuit ? "window closed" : (game->bRestart ? "restart" : "quit");
+    std::string why;
+    writer->Finish(MakeReplayEnding(*game, writer->TurnsWritten(), how), &why);
+    game->pRecorder = nullptr;
+    PruneReplays(REPLAY_FOLDER, REPLAYS_KEPT);
 }
 
 }  // namespace
@@ -75,10 +81,15 @@ int RunGame(SMissionProfile* profile) {
     std::unique_ptr<SGameState> game(new SGameState());
     std::string why;
     if (!SetUpGame(game.get(), setup, &why)) {
-        ShowSetUpFailure(why);
+        // A mission the menu let through but that cannot be built after all
+        // (its files changed meanwhile).
+        ShowMessageUntilDismissed("This mission cannot be played:", why);
         return 0;
     }
+    SReplayWriter recorder;
+    StartRecording(game.get(), setup, &recorder);
     RunFrames(*game);
+    FinishRecording(game.get(), &recorder);
     int restart = game->bRestart;
     TearDownGame(game.get());
     return restart;

@@ -14,6 +14,7 @@ struct SMissionProfile {
     std::vector<SPlayer> vPlayers;  // unused: every game is local
     int nNumComputerPlayers = 0;
     std::string sMissionFile;
+    std::string sReplayFile;  // the replay chosen from the list (the menu returned -3)
 };
 
 extern int g_nPlayerNumber;  // the local player's planet; always 0 (no networking)

@@ -21,6 +21,9 @@ bool InitGfx();        // creates the page for the current graphics mode
 void DeInitGfx();      // releases it (exit)
 BITMAP* GetDrawPage();
 void ShowPage();       // blit to the screen (when there is one), then clear
+// The screen was drawn on by something other than ShowPage: the next loading
+// screen is drawn whole.
+void ForgetShownScreen();
 
 // Headless seam: draw on `page` instead (null restores the normal page).
 // The caller keeps ownership of the bitmap.
@@ -31,6 +34,10 @@ void SetDrawPage(BITMAP* page);
 int GetScreenW();
 int GetScreenH();
 
+// The whole loading screen for these arguments, shown at once. When the
+// screen still shows the previous call's loading screen, only the rings and
+// lines that differ are drawn again (on a kept copy of that picture): the
+// same picture for less drawing.
 void DrawProgress(float progress, const char* status, const char* headline);
 
 void CreateSubSpaceMap(COLOR_MAP& map, float scale, int levels, int max);

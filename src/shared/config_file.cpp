@@ -2,7 +2,9 @@
 
 #include <allegro.h>
 
-#include <cstdio>
+#include <cstdint>
+
+#include "shared/whole_file.h"
 
 // Length of the UTF-8 sequence that `lead` starts, 0 for a byte that
 // cannot start one (a continuation byte, an overlong C0/C1, or F5..FF).
@@ -49,22 +51,21 @@ bool CleanUtf8(std::string* text) {
     return clean;
 }
 
-// The whole file, or false when it cannot be read (missing, a folder, no
-// permission).
-static bool ReadWholeFile(const char* path, std::string* text) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
-    const bool whole = !std::ferror(file);
-    std::fclose(file);
-    return whole;
+void CutUtf8(std::string* text, size_t maxBytes) {
+    if (text->size() <= maxBytes) return;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>((*text)[cut]) & 0xC0) == 0x80) cut--;
+    text->resize(cut);
 }
 
 void SelectConfigFile(const char* path) {
     std::string text;
-    if (!ReadWholeFile(path, &text)) {
+    if (!ReadWholeFile(path, SIZE_MAX, &text)) text.clear();
+    SelectConfigText(text);
+}
+
+void SelectConfigText(std::string text) {
+    if (text.empty()) {
         set_config_data("", 0);
         return;
     }

@@ -13,7 +13,13 @@
 // writes past its buffer on long lines of multi-byte characters. A file that
 // cannot be read is an empty configuration.
 void SelectConfigFile(const char* path);
+// The same for a text held in memory (a mission carried by a replay or sent
+// by a host).
+void SelectConfigText(std::string text);
 
 // `text` with every byte that is not part of a well-formed UTF-8 sequence
 // replaced by '?'; true when nothing had to be replaced.
 bool CleanUtf8(std::string* text);
+
+// Cuts `text` to at most maxBytes without splitting a UTF-8 sequence.
+void CutUtf8(std::string* text, size_t maxBytes);

@@ -1,8 +1,12 @@
 #include "shared/image_file.h"
 
+#include "shared/whole_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include <loadpng.h>
 
 namespace {
 
@@ -54,23 +58,102 @@ bool PlainTga(const SHeader& h) {
     }
 }
 
-bool PlainImage(const char* file) {
-    const char* ext = get_extension(file);
-    const bool png = ustricmp(ext, "png") == 0;
-    const bool bmp = ustricmp(ext, "bmp") == 0, pcx = ustricmp(ext, "pcx") == 0, tga = ustricmp(ext, "tga") == 0;
-    if (!png && !bmp && !pcx && !tga) return false;
-    if (png) return true;
+enum EFormat { FORMAT_NONE, FORMAT_PNG, FORMAT_BMP, FORMAT_PCX, FORMAT_TGA };
+
+EFormat FormatOf(const char* name) {
+    const char* ext = get_extension(name);
+    if (ustricmp(ext, "png") == 0) return FORMAT_PNG;
+    if (ustricmp(ext, "bmp") == 0) return FORMAT_BMP;
+    if (ustricmp(ext, "pcx") == 0) return FORMAT_PCX;
+    if (ustricmp(ext, "tga") == 0) return FORMAT_TGA;
+    return FORMAT_NONE;
+}
+
+bool PlainImage(EFormat format, const std::string& bytes) {
+    if (format == FORMAT_PNG) return true;
     SHeader h;
-    std::FILE* in = std::fopen(file, "rb");
-    if (!in) return false;
-    h.size = std::fread(h.b, 1, sizeof h.b, in);
-    std::fclose(in);
-    return bmp ? PlainBmp(h) : (pcx ? PlainPcx(h) : PlainTga(h));
+    h.size = bytes.size() < sizeof h.b ? bytes.size() : sizeof h.b;
+    std::memcpy(h.b, bytes.data(), h.size);
+    switch (format) {
+        case FORMAT_BMP: return PlainBmp(h);
+        case FORMAT_PCX: return PlainPcx(h);
+        case FORMAT_TGA: return PlainTga(h);
+        default: return false;
+    }
+}
+
+// Allegro's readers take a PACKFILE; this one reads from a string.
+struct SMemoryFile {
+    const std::string* bytes;
+    size_t pos;
+};
+
+int MemClose(void*) { return 0; }
+int MemGetc(void* u) {
+    SMemoryFile* m = static_cast<SMemoryFile*>(u);
+    if (m->pos >= m->bytes->size()) return EOF;
+    return static_cast<unsigned char>((*m->bytes)[m->pos++]);
+}
+int MemUngetc(int c, void* u) {
+    SMemoryFile* m = static_cast<SMemoryFile*>(u);
+    if (m->pos == 0 || c == EOF) return EOF;
+    m->pos--;
+    return c;
+}
+long MemRead(void* p, long n, void* u) {
+    SMemoryFile* m = static_cast<SMemoryFile*>(u);
+    if (n <= 0) return 0;
+    const size_t left = m->bytes->size() - m->pos;
+    const size_t take = static_cast<size_t>(n) < left ? static_cast<size_t>(n) : left;
+    std::memcpy(p, m->bytes->data() + m->pos, take);
+    m->pos += take;
+    return static_cast<long>(take);
+}
+int MemPutc(int, void*) { return EOF; }
+long MemWrite(const void*, long, void*) { return 0; }
+int MemSeek(void* u, int offset) {
+    SMemoryFile* m = static_cast<SMemoryFile*>(u);
+    if (offset < 0 || static_cast<size_t>(offset) > m->bytes->size() - m->pos) return -1;
+    m->pos += static_cast<size_t>(offset);
+    return 0;
+}
+int MemEof(void* u) {
+    SMemoryFile* m = static_cast<SMemoryFile*>(u);
+    return m->pos >= m->bytes->size();
+}
+int MemError(void*) { return 0; }
+
+const PACKFILE_VTABLE kMemoryVtable = {MemClose, MemGetc, MemUngetc, MemRead, MemPutc,
+                                       MemWrite, MemSeek, MemEof,    MemError};
+
+BITMAP* LoadFromMemory(EFormat format, const std::string& bytes, PALETTE pal) {
+    if (format == FORMAT_PNG) {
+        if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+        return load_memory_png(bytes.data(), static_cast<int>(bytes.size()), pal);
+    }
+    SMemoryFile memory = {&bytes, 0};
+    PACKFILE* f = pack_fopen_vtable(&kMemoryVtable, &memory);
+    if (!f) return nullptr;
+    BITMAP* image = format == FORMAT_BMP   ? load_bmp_pf(f, pal)
+                    : format == FORMAT_PCX ? load_pcx_pf(f, pal)
+                                           : load_tga_pf(f, pal);
+    pack_fclose(f);
+    return image;
 }
 
 }  // namespace
 
+BITMAP* LoadImageData(const std::string& bytes, const char* name, PALETTE pal) {
+    std::memset(pal, 0, sizeof(PALETTE));
+    const EFormat format = FormatOf(name);
+    if (format == FORMAT_NONE || !PlainImage(format, bytes)) return nullptr;
+    return LoadFromMemory(format, bytes, pal);
+}
+
 BITMAP* LoadImageFile(const char* file, PALETTE pal) {
     std::memset(pal, 0, sizeof(PALETTE));
-    return PlainImage(file) ? load_bitmap(file, pal) : nullptr;
+    std::string bytes;
+    // Far above any image the game can use (4096 by 4096 at 32 bits is 64 MB).
+    if (FormatOf(file) == FORMAT_NONE || !ReadWholeFile(file, MAX_IMAGE_FILE_BYTES, &bytes)) return nullptr;
+    return LoadImageData(bytes, file, pal);
 }

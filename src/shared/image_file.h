@@ -3,9 +3,14 @@
 
 #include <allegro.h>
 
+#include <cstddef>
+#include <string>
+
 // Images larger than this on either side are refused: the game uses at most
 // the top-left 128 by 128 of a shape and only the colours of a palette.
 constexpr int MAX_IMAGE_SIDE = 4096;
+// The largest image file read: 4096 by 4096 at 32 bits with room for headers.
+constexpr size_t MAX_IMAGE_FILE_BYTES = 80u << 20;
 
 // load_bitmap for the files players put into the data folders. Allegro's
 // BMP, PCX and TGA readers trust the file's header and write outside their
@@ -21,3 +26,6 @@ constexpr int MAX_IMAGE_SIDE = 4096;
 // (a PCX without its 256-colour table sets 16 entries) leaves the rest
 // black instead of whatever the caller's memory held.
 BITMAP* LoadImageFile(const char* file, PALETTE pal);
+// The same for an image held in memory (a mission carried by a replay or
+// sent by a host); `name` gives the format by its extension.
+BITMAP* LoadImageData(const std::string& bytes, const char* name, PALETTE pal);

@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shared/world.h"
@@ -95,7 +96,58 @@ inline void ArcBounds(int cx, int cy, int r, float from, float to, int* x0, int*
     *y1 = cy + static_cast<int>(std::ceil(hy)) + 2;
 }
 
-template <typename Visit>
+// Columns 0..F of the walk in which an octant's tests can pass, as at most
+// two ranges. Each test is a half-line in the column i (i >= a or i <= a), so
+// an octant passes on an interval, or on two when the arc wraps around it.
+struct ColumnRanges {
+    int lo[16], hi[16];  // inclusive
+    int n = 0;
+    void Add(int a, int b, int F) {
+        if (a < 0) a = 0;
+        if (b > F) b = F;
+        if (a <= b) {
+            lo[n] = a;
+            hi[n] = b;
+            n++;
+        }
+    }
+};
+
+// An octant's two tests, each as a half-line: i >= bound (atLeast) or i <= bound.
+struct HalfLine {
+    bool atLeast;
+    int bound;
+    int Lo() const { return atLeast ? bound : 0; }
+    int Hi(int F) const { return atLeast ? F : bound; }
+};
+
+inline void AddOctantColumns(const ArcWindow& win, int o, HalfLine end, HalfLine start, int F, ColumnRanges* out) {
+    if (!win.octants[o]) return;
+    const bool isEnd = o == win.oEnd, isStart = o == win.oStart;
+    if (win.wraps) {
+        if (!isEnd || !isStart) {
+            out->Add(0, F, F);
+        } else {
+            out->Add(end.Lo(), end.Hi(F), F);
+            out->Add(start.Lo(), start.Hi(F), F);
+        }
+        return;
+    }
+    int lo = 0, hi = F;
+    if (isEnd) {
+        lo = std::max(lo, end.Lo());
+        hi = std::min(hi, end.Hi(F));
+    }
+    if (isStart) {
+        lo = std::max(lo, start.Lo());
+        hi = std::min(hi, start.Hi(F));
+    }
+    out->Add(lo, hi, F);
+}
+
+// AllColumns walks every column and tests each, as the walk was first
+// written; the tests hold the column ranges to it.
+template <bool AllColumns = false, typename Visit>
 void WalkArc(BITMAP* bmp, int cx, int cy, int r, float from, float to, Visit&& visit) {
     if (r <= 0) return;
     from = FoldAngle(from);
@@ -122,37 +174,79 @@ void WalkArc(BITMAP* bmp, int cx, int cy, int r, float from, float to, Visit&& v
         if (x < 0 || y < 0 || x >= w || y >= h) return;
         visit(x, y, index, edge);
     };
-    for (int i = 0; i <= F; i++) {
-        const float i2 = Square(i);
-        const int outer = static_cast<int>(sqrtf(r2 - i2));
-        // Near the axis of a small ring the inner circle does not reach
-        // this column at all: the band then goes down to j = 0.
-        const float innerSq = rIn2 - i2;
-        const int inner = innerSq >= 0.0f ? static_cast<int>(sqrtf(innerSq)) : -1;
-        // The tests depend on the column only; octants 0, 2, 4 and 6 own no
-        // pixel of column 0 (the axis pixels belong to their neighbours).
-        const bool p1 = win.Passes(1, i >= cE, i <= cS);
-        const bool p0 = i != 0 && win.Passes(0, i <= sE, i >= sS);
-        const bool p2 = i != 0 && win.Passes(2, -i >= cE, -i <= cS);
-        const bool p7 = win.Passes(7, -i <= sE, -i >= sS);
-        const bool p6 = i != 0 && win.Passes(6, i <= cE, i >= cS);
-        const bool p3 = win.Passes(3, i >= sE, i <= sS);
-        const bool p5 = win.Passes(5, -i <= cE, -i >= cS);
-        const bool p4 = i != 0 && win.Passes(4, -i >= sE, -i <= sS);
-        if (!(p0 || p1 || p2 || p3 || p4 || p5 || p6 || p7)) continue;
-        for (int j = outer; j > inner; j--) {
-            if (j == i) continue;
-            const bool edge = j == outer;
-            if (p1) hand(cx + i, cy + j, 2 * Q - i - 1, edge);
-            if (p0) hand(cx + j, cy + i, i, edge);
-            if (p2) hand(cx - i, cy + j, 2 * Q + i, edge);
-            if (p7) hand(cx + j, cy - i, 8 * Q - i - 1, edge);
-            if (p6) hand(cx + i, cy - j, 6 * Q + i, edge);
-            if (p3) hand(cx - j, cy + i, 4 * Q - i - 1, edge);
-            // Octant 5 is numbered one higher than the pattern of the other
-            // odd octants would give; fronts are stored in this numbering.
-            if (p5) hand(cx - i, cy - j, 6 * Q - i, edge);
-            if (p4) hand(cx - j, cy - i, 4 * Q + i, edge);
+    // A narrow arc passes in few columns: only those are looked at. The
+    // ranges are merged and walked upward, so the columns that pass come in
+    // the same order as in a walk over all of them.
+    ColumnRanges ranges;
+    if (AllColumns) {
+        ranges.Add(0, F, F);
+    } else {
+        AddOctantColumns(win, 1, {true, cE}, {false, cS}, F, &ranges);
+        AddOctantColumns(win, 0, {false, sE}, {true, sS}, F, &ranges);
+        AddOctantColumns(win, 2, {false, -cE}, {true, -cS}, F, &ranges);
+        AddOctantColumns(win, 7, {true, -sE}, {false, -sS}, F, &ranges);
+        AddOctantColumns(win, 6, {false, cE}, {true, cS}, F, &ranges);
+        AddOctantColumns(win, 3, {true, sE}, {false, sS}, F, &ranges);
+        AddOctantColumns(win, 5, {true, -cE}, {false, -cS}, F, &ranges);
+        AddOctantColumns(win, 4, {false, -sE}, {true, -sS}, F, &ranges);
+    }
+    int next = 0;  // first column not walked yet
+    for (;;) {
+        // The lowest range that still reaches past the columns walked.
+        int from = F + 1, to = -1;
+        for (int k = 0; k < ranges.n; k++) {
+            if (ranges.hi[k] < next) continue;
+            const int lo = std::max(ranges.lo[k], next);
+            if (lo < from) {
+                from = lo;
+                to = ranges.hi[k];
+            } else if (lo == from) {
+                to = std::max(to, ranges.hi[k]);
+            }
+        }
+        if (from > F) break;
+        // Overlapping or touching ranges join it.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int k = 0; k < ranges.n; k++)
+                if (ranges.lo[k] <= to + 1 && ranges.hi[k] > to) {
+                    to = ranges.hi[k];
+                    grew = true;
+                }
+        }
+        next = to + 1;
+        for (int i = from; i <= to; i++) {
+            // The tests depend on the column only; octants 0, 2, 4 and 6 own no
+            // pixel of column 0 (the axis pixels belong to their neighbours).
+            const bool p1 = win.Passes(1, i >= cE, i <= cS);
+            const bool p0 = i != 0 && win.Passes(0, i <= sE, i >= sS);
+            const bool p2 = i != 0 && win.Passes(2, -i >= cE, -i <= cS);
+            const bool p7 = win.Passes(7, -i <= sE, -i >= sS);
+            const bool p6 = i != 0 && win.Passes(6, i <= cE, i >= cS);
+            const bool p3 = win.Passes(3, i >= sE, i <= sS);
+            const bool p5 = win.Passes(5, -i <= cE, -i >= cS);
+            const bool p4 = i != 0 && win.Passes(4, -i >= sE, -i <= sS);
+            if (!(p0 || p1 || p2 || p3 || p4 || p5 || p6 || p7)) continue;
+            const float i2 = Square(i);
+            const int outer = static_cast<int>(sqrtf(r2 - i2));
+            // Near the axis of a small ring the inner circle does not reach
+            // this column at all: the band then goes down to j = 0.
+            const float innerSq = rIn2 - i2;
+            const int inner = innerSq >= 0.0f ? static_cast<int>(sqrtf(innerSq)) : -1;
+            for (int j = outer; j > inner; j--) {
+                if (j == i) continue;
+                const bool edge = j == outer;
+                if (p1) hand(cx + i, cy + j, 2 * Q - i - 1, edge);
+                if (p0) hand(cx + j, cy + i, i, edge);
+                if (p2) hand(cx - i, cy + j, 2 * Q + i, edge);
+                if (p7) hand(cx + j, cy - i, 8 * Q - i - 1, edge);
+                if (p6) hand(cx + i, cy - j, 6 * Q + i, edge);
+                if (p3) hand(cx - j, cy + i, 4 * Q - i - 1, edge);
+                // Octant 5 is numbered one higher than the pattern of the other
+                // odd octants would give; fronts are stored in this numbering.
+                if (p5) hand(cx - i, cy - j, 6 * Q - i, edge);
+                if (p4) hand(cx - j, cy - i, 4 * Q + i, edge);
+            }
         }
     }
 

@@ -4,18 +4,28 @@
 
 namespace {
 
-// Collects the first fault found; the later checks are skipped.
+// Collects the first fault found; the later checks are skipped. The world is
+// checked after every action frame and is nearly always sound, so a fault's
+// text is put together only once its check has failed: `fault` is called
+// then and not before.
 struct Checker {
     std::string* why;
     bool ok = true;
 
-    void Expect(bool condition, const std::string& fault) {
+    template <typename Fault>
+    void Expect(bool condition, Fault&& fault) {
         if (ok && !condition) {
             ok = false;
-            if (why) *why = fault;
+            if (why) *why = fault();
         }
     }
-    void ExpectFinite(float value, const std::string& what) { Expect(std::isfinite(value), what + " is not finite"); }
+    void ExpectFinite(float value, const char* what) {
+        Expect(std::isfinite(value), [what] { return std::string(what) + " is not finite"; });
+    }
+    template <typename What>
+    void ExpectFinite(float value, What&& what) {
+        Expect(std::isfinite(value), [&what] { return what() + " is not finite"; });
+    }
 };
 
 bool NamesPlanet(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
@@ -23,17 +33,20 @@ bool NamesPlanet(int index, size_t count) { return index >= 0 && static_cast<siz
 void CheckPlanets(Checker& c, const PlanetVector& planets) {
     for (size_t i = 0; i < planets.size(); i++) {
         const SPlanet& p = planets[i];
-        std::string name = "planet " + std::to_string(i);
-        if (!p.bDead) c.Expect(p.nEnergy >= 0, name + " has negative energy " + std::to_string(p.nEnergy));
-        c.Expect(static_cast<long long>(p.nShieldCharge) <= static_cast<long long>(p.nShields) * 1000,
-                 name + " has shield charge " + std::to_string(p.nShieldCharge) + " above its cap");
+        auto name = [i] { return "planet " + std::to_string(i); };
+        if (!p.bDead)
+            c.Expect(p.nEnergy >= 0, [&] { return name() + " has negative energy " + std::to_string(p.nEnergy); });
+        c.Expect(static_cast<long long>(p.nShieldCharge) <= static_cast<long long>(p.nShields) * 1000, [&] {
+            return name() + " has shield charge " + std::to_string(p.nShieldCharge) + " above its cap";
+        });
         c.Expect(p.nLastHitBy == -1 || NamesPlanet(p.nLastHitBy, planets.size()),
-                 name + " was last hit by unknown planet " + std::to_string(p.nLastHitBy));
-        c.Expect(p.nState >= -1 && p.nState <= 4, name + " has order state " + std::to_string(p.nState));
-        c.ExpectFinite(p.fOrderAngle, name + " order angle");
-        c.ExpectFinite(p.fOrderParam, name + " order parameter");
-        c.ExpectFinite(p.fWavePower, name + " wave power");
-        c.ExpectFinite(p.fOrderCost, name + " order cost");
+                 [&] { return name() + " was last hit by unknown planet " + std::to_string(p.nLastHitBy); });
+        c.Expect(p.nState >= -1 && p.nState <= 4,
+                 [&] { return name() + " has order state " + std::to_string(p.nState); });
+        c.ExpectFinite(p.fOrderAngle, [&] { return name() + " order angle"; });
+        c.ExpectFinite(p.fOrderParam, [&] { return name() + " order parameter"; });
+        c.ExpectFinite(p.fWavePower, [&] { return name() + " wave power"; });
+        c.ExpectFinite(p.fOrderCost, [&] { return name() + " order cost"; });
     }
 }
 
@@ -45,7 +58,7 @@ bool CheckWorldInvariants(const ActionParam& param, std::string* why) {
     if (param.pPlanets) CheckPlanets(c, *param.pPlanets);
     if (param.pWaves) {
         for (const SWave& w : *param.pWaves) {
-            c.Expect(NamesPlanet(w.nOwner, count), "a wave has unknown owner " + std::to_string(w.nOwner));
+            c.Expect(NamesPlanet(w.nOwner, count), [&] { return "a wave has unknown owner " + std::to_string(w.nOwner); });
             c.ExpectFinite(w.fAngleFrom, "a wave's start angle");
             c.ExpectFinite(w.fAngleTo, "a wave's end angle");
             for (float s : w.vfStrength) c.ExpectFinite(s, "a wave's strength sample");
@@ -53,14 +66,14 @@ bool CheckWorldInvariants(const ActionParam& param, std::string* why) {
     }
     if (param.pBombs) {
         for (const SBomb& b : *param.pBombs) {
-            c.Expect(NamesPlanet(b.nOwner, count), "a bomb has unknown owner " + std::to_string(b.nOwner));
+            c.Expect(NamesPlanet(b.nOwner, count), [&] { return "a bomb has unknown owner " + std::to_string(b.nOwner); });
             c.ExpectFinite(b.fRange, "a bomb's range");
             c.ExpectFinite(b.fAngle, "a bomb's heading");
         }
     }
     if (param.pNPCs) {
         for (const SNPC& n : *param.pNPCs) {
-            c.Expect(NamesPlanet(n.nOwner, count), "an NPC has unknown owner " + std::to_string(n.nOwner));
+            c.Expect(NamesPlanet(n.nOwner, count), [&] { return "an NPC has unknown owner " + std::to_string(n.nOwner); });
             c.ExpectFinite(n.fX, "an NPC's x");
             c.ExpectFinite(n.fY, "an NPC's y");
             c.ExpectFinite(n.fAngle, "an NPC's heading");

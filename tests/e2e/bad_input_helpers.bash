@@ -21,8 +21,11 @@ fresh_game() {
   printf '%s' "$BASE_SETTINGS" >"$GAME/settings.ini"
 }
 
-# Checksums of every file but settings.ini, to compare before and after.
-fingerprint() { (cd "$GAME" && find . -path ./settings.ini -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
+# Checksums of every file but settings.ini and the replays a game played
+# writes, to compare before and after.
+fingerprint() {
+  (cd "$GAME" && find . \( -path ./settings.ini -o -path ./replays \) -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
+}
 settings_sum() { sha256sum <"$GAME/settings.ini"; }
 
 # run_row NAME [PREFIX...]: starts the game quietly (PREFIX runs it, e.g.

@@ -12,23 +12,6 @@ TEXT=110      # control panel, help, chat, end panel
 BUTTON=100    # button labels
 ORDERS=(372 3)
 
-# Waits until the control panel's clock shows the text given.
-wait_clock() {
-  local want=$1 i shot
-  for i in $(seq 60); do
-    shot=$(screenshot clock)
-    if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" text 2 588 $TEXT "$want" >/dev/null; then
-      note "clock shows $want"
-      return 0
-    fi
-    sleep 0.5
-  done
-  fail "the clock never showed $want (see $shot)"
-}
-
-# Whole-window difference between two screenshots, in pixels.
-pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
-
 make_game_copy
 use_palettes
 printf 'name = Tester\nbots = 2\nrace = 0\ngametype = 0\n' >>"$GAME/settings.ini"

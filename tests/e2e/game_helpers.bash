@@ -53,3 +53,20 @@ fire_duel_wave_to_the_end() {
   done
   fail "the duel did not reach its end screen (see $END_SHOT)"
 }
+
+# Waits until the control panel's clock shows the text given.
+wait_clock() {
+  local want=$1 i shot
+  for i in $(seq 60); do
+    shot=$(screenshot clock)
+    if "$E2E_BUILD_DIR/e2e/screen-check" "$shot" "$GAME/palettes/${PALETTES[0]}" text 2 588 110 "$want" >/dev/null; then
+      note "clock shows $want"
+      return 0
+    fi
+    sleep 0.5
+  done
+  fail "the clock never showed $want (see $shot)"
+}
+
+# Whole-window difference between two screenshots, in pixels.
+pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "gfx/page.h"
 
@@ -24,7 +26,10 @@ protected:
         destroy_bitmap(shown);
         destroy_bitmap(page);
     }
-    void CaptureScreen() { screen = shown; }
+    void CaptureScreen() {
+        screen = shown;
+        ForgetShownScreen();
+    }
 
     static bool AllPixels(BITMAP* bmp, int value) {
         for (int y = 0; y < bmp->h; ++y)
@@ -101,6 +106,7 @@ TEST_F(PageTest, ProgressFillsRingsInOrder) {
     for (const ProgressCase& c : cases) {
         SCOPED_TRACE(c.progress);
         clear_to_color(shown, 255);
+        ForgetShownScreen();
         DrawProgress(c.progress, "Done!", "Building space");
         EXPECT_TRUE(AllPixels(page, 0)) << "the page is left clear";
         for (int i = 0; i < 20; ++i) {
@@ -132,3 +138,61 @@ TEST_F(PageTest, ProgressWritesHeadlineAndStatusLines) {
 }
 
 }  // namespace
+
+// A load's calls one after another (shape stages, done, turbulence stages,
+// done, a new headline, progress going back): after each call the screen
+// holds exactly what a full redraw of that call shows, and the page is clear.
+// At 800 by 600 the parts lie apart and only the rings and lines that changed
+// are drawn again; at 640 by 480 the headline touches a ring and every call
+// draws it all.
+TEST_F(PageTest, ProgressRedrawsOnlyWhatChangedAndShowsTheSamePicture) {
+    struct Call {
+        float progress;
+        const char* status;
+        const char* headline;
+    };
+    std::vector<Call> calls;
+    for (int y = 0; y < 128; y += 16) calls.push_back({y / 128.0f, "Generating Shape...", "A"});
+    calls.push_back({1.1f, "Done!", "A"});
+    for (int y = 0; y < 2048; y += 102) calls.push_back({y / 2048.0f, "Applying Turbulence...", "A"});
+    calls.push_back({1.1f, "Done!", "A"});
+    calls.push_back({0.3f, "Done!", "Another headline, longer than the first"});
+    calls.push_back({0.1f, "", "Another headline, longer than the first"});
+
+    for (int size : {800, 640}) {
+        const int W = size, H = size * 3 / 4;
+        SCOPED_TRACE(testing::Message() << W << "x" << H);
+        BITMAP* bigPage = create_bitmap(W, H);
+        BITMAP* bigScreen = create_bitmap(W, H);
+        clear_bitmap(bigPage);
+        SetDrawPage(bigPage);
+        screen = bigScreen;
+        ForgetShownScreen();
+        // Full redraws: a page shown in between means the screen no longer
+        // holds the loading screen.
+        std::vector<BITMAP*> want;
+        for (const Call& c : calls) {
+            ShowPage();
+            DrawProgress(c.progress, c.status, c.headline);
+            BITMAP* copy = create_bitmap(W, H);
+            blit(bigScreen, copy, 0, 0, 0, 0, W, H);
+            want.push_back(copy);
+        }
+        ShowPage();
+        for (size_t k = 0; k < calls.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "call " << k);
+            DrawProgress(calls[k].progress, calls[k].status, calls[k].headline);
+            bool same = true;
+            for (int y = 0; y < H && same; ++y)
+                for (int x = 0; x < W && same; ++x) same = bigScreen->line[y][x] == want[k]->line[y][x];
+            EXPECT_TRUE(same);
+            EXPECT_TRUE(AllPixels(bigPage, 0));
+        }
+        for (BITMAP* b : want) destroy_bitmap(b);
+        SetDrawPage(page);
+        screen = nullptr;
+        destroy_bitmap(bigPage);
+        destroy_bitmap(bigScreen);
+    }
+}
+

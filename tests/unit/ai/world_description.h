@@ -4,18 +4,11 @@
 
 #include <allegro.h>
 
-#include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "replay/world_checksum.h"
 #include "shared/world.h"
-
-inline uint64_t LayerChecksum(BITMAP* layer) {
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < layer->h; y++)
-        for (int x = 0; x < layer->w; x++) h = (h ^ layer->line[y][x]) * 1099511628211ull;
-    return h;
-}
 
 inline std::string DescribeWorld(const ActionParam& world) {
     std::ostringstream out;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "galaxy/galaxy.h"
+#include "galaxy/layer_pool.h"
 #include "galaxy_fixtures.h"
 #include "galaxy/random.h"
 #include "galaxy/shape_image.h"
@@ -266,4 +267,30 @@ TEST(LoadingScreen, HeadlineFollowsTheGameType) {
                  "Bounty: Destroy as many of the bounty circles as you can. Planet that reaches the "
                  "score limit wins.");
     g_nGameType = old;
+}
+
+// Layers kept from an earlier game still hold its levels: what a load builds
+// on them must not show any of it, with or without turbulence.
+TEST(LayerPool, KeptBitmapsGiveTheSameLayersAsNewOnes) {
+    const std::string shape = std::string(STARMATTER_SOURCE_DIR) + "/tests/fixtures/missions/shape.png";
+    EmptyLayerPool();
+    BITMAP* fresh = CreateGalaxy(shape.c_str());
+    ASSERT_NE(fresh, nullptr);
+    BITMAP* freshCopy = create_bitmap_ex(8, fresh->w, fresh->h);
+    blit(fresh, freshCopy, 0, 0, 0, 0, fresh->w, fresh->h);
+    BITMAP* freshPerturbed = PerturbGalaxy(fresh, 3, 24.0f, 64, 0.5f, 4);
+    for (int i = 0; i < 3; ++i) {
+        BITMAP* junk = create_bitmap_ex(8, WORLD_SIZE, WORLD_SIZE);
+        clear_to_color(junk, 77 + i);
+        ReleaseLayer(junk);
+    }
+    BITMAP* reused = CreateGalaxy(shape.c_str());
+    ASSERT_NE(reused, nullptr);
+    EXPECT_TRUE(SameBitmap(reused, freshCopy));
+    BITMAP* reusedPerturbed = PerturbGalaxy(reused, 3, 24.0f, 64, 0.5f, 4);
+    EXPECT_TRUE(SameBitmap(reusedPerturbed, freshPerturbed));
+    destroy_bitmap(freshCopy);
+    destroy_bitmap(freshPerturbed);
+    destroy_bitmap(reusedPerturbed);
+    EmptyLayerPool();
 }

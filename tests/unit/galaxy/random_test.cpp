@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <cstdint>
 #include <vector>
 
+#include "galaxy/noise_rows.h"
 #include "galaxy/random.h"
 
 namespace {
@@ -158,24 +161,61 @@ TEST_F(NoiseTable, PerlinSumsOctavesFromFrequencyTwo) {
     EXPECT_EQ(PerlinNoise_2D(3.3f, 4.4f, 0.7f, 3), three);
 }
 
-TEST_F(NoiseTable, RowIsBitForBitTwoSingleChannelCallsPerPoint) {
-    std::vector<float> xs;
-    for (float x = 0.0f; x < 300.0f; x += 11.3f) xs.push_back(x);
-    xs.push_back(2047.0f * 64.0f);  // the far edge of a layer at high frequency
-    const int n = static_cast<int>(xs.size());
-    std::vector<float> noise(2 * n);
-    const float persistences[] = {0.5f, 0.73f, -1.1f};
-    for (float p : persistences)
-        for (int octaves = 0; octaves <= 7; ++octaves)
-            for (float y = 0.0f; y < 40.0f; y += 3.17f) {
-                g_nSeed = 5;
-                PerlinNoiseRow(xs.data(), y, n, p, octaves, noise.data());
-                ASSERT_EQ(g_nSeed, 5);
-                for (int i = 0; i < n; ++i) {
-                    g_nSeed = 0;
-                    ASSERT_EQ(noise[2 * i], PerlinNoise_2D(xs[i], y, p, octaves)) << xs[i] << "," << y;
-                    g_nSeed = 1;
-                    ASSERT_EQ(noise[2 * i + 1], PerlinNoise_2D(xs[i], y, p, octaves)) << xs[i] << "," << y;
-                }
+// The rows the turbulence is made of, against the plain functions point by
+// point, over random layer sizes, scales, octave counts, persistences and
+// seeds: the table filled only as far as the layer reaches must give the
+// same bits as the whole table.
+TEST(NoiseRows, AreBitForBitThePlainNoiseAtEveryPixel) {
+    std::mt19937 random(2024);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const float persistences[] = {0.5f, 0.65f, 0.73f, 1.0f, 1.5f, -1.1f, 0.0f};
+    for (int round = 0; round < 24; ++round) {
+        const int w = pick(1, 90), h = pick(1, 70);
+        const int scale = round % 4 == 0 ? pick(1, 3) : pick(4, 600);
+        const int octaves = pick(0, 9);
+        const float persistence = persistences[round % 7];
+        const int seed = pick(0, 1000);
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " scale " << scale << " octaves " << octaves
+                                        << " persistence " << persistence << " seed " << seed);
+        SNoiseField field;
+        PrepareNoiseField(&field, seed, w, h, scale, persistence, octaves);
+        psrand(seed);
+        SNoiseRowCache cache;
+        std::vector<float> noise(2 * w);
+        // Rows out of order too: the cache must follow any row.
+        std::vector<int> rows;
+        for (int y = 0; y < h; ++y) rows.push_back(y);
+        std::shuffle(rows.begin(), rows.begin() + h / 2, random);
+        for (int y : rows) {
+            NoiseFieldRow(field, &cache, y, noise.data());
+            for (int x = 0; x < w; ++x) {
+                const float fx = static_cast<float>(x) / scale, fy = static_cast<float>(y) / scale;
+                g_nSeed = 0;
+                ASSERT_EQ(noise[2 * x], PerlinNoise_2D(fx, fy, persistence, octaves)) << x << "," << y;
+                g_nSeed = 1;
+                ASSERT_EQ(noise[2 * x + 1], PerlinNoise_2D(fx, fy, persistence, octaves)) << x << "," << y;
             }
+        }
+    }
+}
+
+// Rows at the far edge of a full layer at high frequency, where the indices
+// wrap around the whole table.
+TEST(NoiseRows, WrapAroundTheWholeTableAtHighFrequency) {
+    const int w = 2048, h = 2048;
+    SNoiseField field;
+    PrepareNoiseField(&field, 11, w, h, 1, 0.6f, 8);
+    EXPECT_EQ(field.vfTable.size(), 2u * RAND_TABLE_SIZE);
+    psrand(11);
+    SNoiseRowCache cache;
+    std::vector<float> noise(2 * w);
+    for (int y : {0, 1, 1031, 2047}) {
+        NoiseFieldRow(field, &cache, y, noise.data());
+        for (int x = 0; x < w; x += 7) {
+            g_nSeed = 0;
+            ASSERT_EQ(noise[2 * x], PerlinNoise_2D(float(x), float(y), 0.6f, 8)) << x << "," << y;
+            g_nSeed = 1;
+            ASSERT_EQ(noise[2 * x + 1], PerlinNoise_2D(float(x), float(y), 0.6f, 8)) << x << "," << y;
+        }
+    }
 }

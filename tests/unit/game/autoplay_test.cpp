@@ -10,22 +10,9 @@
 #include "game/autoplay.h"
 #include "gfx/page.h"
 #include "input_script.h"
+#include "test_dirs.h"
 
 namespace {
-
-// Plays in the shipped data folder, as the tool does with --data-dir.
-struct InDataDir {
-    char old[4096];
-    InDataDir() {
-        if (!getcwd(old, sizeof old)) old[0] = '\0';
-        EXPECT_EQ(chdir(STARMATTER_SOURCE_DIR "/data"), 0);
-    }
-    ~InDataDir() {
-        if (old[0]) {
-            EXPECT_EQ(chdir(old), 0);
-        }
-    }
-};
 
 std::string Play(const SAutoplayOptions& options, SAutoplayResult* result) {
     std::string trace;

@@ -56,7 +56,7 @@ TEST(GameState, ReadinessCountsLivingPlanetsOnly) {
     EXPECT_FALSE(AllLivingReady(game));  // nobody left to play a phase
 
     game.vPlanets[0].bDead = false;
-    StartActionPhase(&game);
+    StartActionPhase(&game, MakeTurnRecord(&game));
     EXPECT_EQ(game.bActionPhase, 1);
     EXPECT_FALSE(game.vPlanets[0].bReady);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "gfx/page.h"
 #include "input/input_functions.h"
 
 struct InputScript {

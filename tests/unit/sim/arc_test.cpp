@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "shared/world.h"
 #include "sim/arc.h"
+#include "sim/arc_walk.h"
 #include "test_layer.h"
 
 namespace {
@@ -276,4 +278,28 @@ TEST(RingWalk, AxisDiagonalAndOctantFiveNumbers) {
         {1, -9, 6 * Q + 1},  {-9, -1, 4 * Q + 1},  {-9, 1, 4 * Q - 2}, {9, 1, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(number.at(std::make_pair(c[0], c[1])), c[2]) << c[0] << "," << c[1];
+}
+
+// The walk looks only at the columns in which some octant can pass; over
+// random rings and arcs (narrow, wide, across zero, wrapping, both ends in
+// one octant, partly outside the bitmap) it visits the same pixels with the
+// same numbers in the same order as the walk over every column.
+TEST(RingWalk, ColumnRangesVisitWhatEveryColumnWalkVisits) {
+    TestLayer layer(300, 300, 0);
+    std::srand(17);
+    auto angle = [] { return static_cast<float>(std::rand() % 62832) / 10000.0f; };
+    using Visit = std::vector<std::vector<int>>;
+    for (int round = 0; round < 3000; ++round) {
+        const int r = 1 + std::rand() % (round % 3 == 0 ? 20 : 400);
+        const int cx = std::rand() % 300, cy = std::rand() % 300;
+        float from = angle(), to = angle();
+        if (round % 7 == 0) to = from + 0.01f * (std::rand() % 5);  // narrow, or a wrap of almost all
+        if (round % 11 == 0) to = from;
+        Visit ranged, every;
+        arc_walk::WalkArc(layer.bmp, cx, cy, r, from, to,
+                          [&](int x, int y, int i, bool e) { ranged.push_back({x, y, i, e}); });
+        arc_walk::WalkArc<true>(layer.bmp, cx, cy, r, from, to,
+                                [&](int x, int y, int i, bool e) { every.push_back({x, y, i, e}); });
+        ASSERT_EQ(ranged, every) << "r " << r << " from " << from << " to " << to;
+    }
 }

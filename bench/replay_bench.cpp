@@ -1,0 +1,86 @@
+// Recorded games against playing them: 100 turns of an eight-planet game
+// played by autoplay, the same game's replay played back and checked turn by
+// turn, and the replay only read. Each includes building the mission.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+#include <loadpng.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "game/autoplay.h"
+#include "game/replay_check.h"
+#include "gfx/page.h"
+#include "replay/replay_file.h"
+
+namespace {
+
+constexpr int kTurns = 100;
+
+SAutoplayOptions HundredTurns() {
+    SAutoplayOptions options;
+    options.sMissionFile = "missions/open_field.mis";
+    options.nBots = 7;
+    options.nGameType = 1;       // Bounty to a limit nobody reaches: all 100 turns are played
+    options.nMaxScore = 100000;
+    options.nTurns = kTurns;
+    options.nSeed = 42;
+    return options;
+}
+
+// Allegro, a page for the loading screen, the data folder, and the replay
+// of the benchmark's game (recorded once).
+const std::string& Prepare() {
+    static std::string file;
+    if (!file.empty()) return file;
+    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(8);
+    register_png_file_type();
+    static BITMAP* page = create_bitmap(800, 600);
+    SetDrawPage(page);
+    if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) std::abort();
+    file = "/tmp/starmatter_bench_replay.smr";
+    SAutoplayOptions options = HundredTurns();
+    options.sRecordFile = file;
+    SAutoplayResult result;
+    if (!PlayAutoGame(options, [](const std::string&) {}, &result) || result.nTurns != kTurns) std::abort();
+    return file;
+}
+
+void BM_Autoplay100Turns(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) {
+        SAutoplayResult result;
+        PlayAutoGame(HundredTurns(), [](const std::string&) {}, &result);
+        benchmark::DoNotOptimize(result.nFrames);
+    }
+}
+BENCHMARK(BM_Autoplay100Turns)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Replay100Turns(benchmark::State& state) {
+    const std::string& file = Prepare();
+    for (auto _ : state) {
+        SReplayCheck check = CheckReplay(file, [](const std::string&) {});
+        if (check.eOutcome != REPLAY_MATCHES || check.nTurns != kTurns) state.SkipWithError("the replay does not match");
+    }
+}
+BENCHMARK(BM_Replay100Turns)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ReadReplay100Turns(benchmark::State& state) {
+    const std::string& file = Prepare();
+    for (auto _ : state) {
+        SReplayReader reader;
+        std::string why;
+        if (!reader.Open(file, &why)) state.SkipWithError(why.c_str());
+        STurnRecord record;
+        uint64_t checksum = 0;
+        int turns = 0;
+        while (reader.NextTurn(&record, &checksum, &why) == 1) turns++;
+        if (turns != kTurns) state.SkipWithError("turns missing");
+    }
+}
+BENCHMARK(BM_ReadReplay100Turns)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
