@@ -7,8 +7,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "ai/decisions.h"
 #include "ai/roster.h"
@@ -60,7 +58,7 @@ void ApplyCandidate(SPlanet* planet, const SCandidate& c, BITMAP* subspace) {
             break;
         case CAND_BURST:
             SetPower(planet, c.nPower);
-            SetIniBurstState(planet, c.nX, c.nY, true);
+            SetIniBurstState(planet, c.nX, c.nY, c.bSubspace);
             SetBurstState(planet, c.fHalf);
             break;
         default: break;
@@ -122,7 +120,7 @@ std::vector<SPoint> RewardingCircles(const NPCList& npcs, const SPlanet& self) {
 }
 
 // The smallest power, in steps of 10000, that spends every bit of `energy`.
-int AllOf(int energy) { return std::max(10000, (energy + 9999) / 10000 * 10000); }
+int AllOf(int energy) { return static_cast<int>(std::max(10000LL, (energy + 9999LL) / 10000 * 10000)); }
 int HalfOf(int energy) { return std::max(10000, energy / 2 / 10000 * 10000); }
 
 // A point `reach` pixels from (x, y) toward (tx, ty) (negative: away).
@@ -182,6 +180,16 @@ void AddShots(SPlan* plan, const SPlanet& self, int tx, int ty, bool primary) {
         }
         default: break;
     }
+    if (!primary) return;
+    // The design's strike through subspace, at the power as it stands: it
+    // hurts nobody, but wears subspace down where it passes.
+    c.nX = tx;
+    c.nY = ty;
+    c.nKind = self.nRace == 0 ? CAND_WAVE : (self.nRace == 1 ? CAND_BOMB : CAND_BURST);
+    c.bSubspace = true;
+    c.fHalf = kPi / 64;
+    c.nPower = static_cast<int>(std::min(self.fWavePower, 2.0e9f));
+    out.push_back(c);
 }
 
 void AddMoves(SPlan* plan, const SPlanet& self, int tx, int ty, bool primary) {
@@ -289,7 +297,7 @@ constexpr float kStrikingDistance = 35.0f;
 struct SHarm {
     double fDealt = 0;  // charge taken from enemies
     int nKills = 0;
-    int nTaken = 0;  // own charge lost
+    long long nTaken = 0;  // own charge lost
     bool bDead = false;
     int nScore = 0;  // own score gained
 };
@@ -300,8 +308,9 @@ SHarm MeasureHarm(const SPlan& plan, const PlanetVector& planets) {
     for (size_t i = 0; i < planets.size(); i++) {
         const SPlanet& was = plan.vStart[i];
         const SPlanet& is = planets[i];
+        // In long long: a charge can be driven down to the least int.
         if (static_cast<int>(i) == h) {
-            harm.nTaken = std::max(0, was.nShieldCharge - is.nShieldCharge);
+            harm.nTaken = std::max(0LL, static_cast<long long>(was.nShieldCharge) - is.nShieldCharge);
             harm.bDead = is.bDead;
             harm.nScore = is.nScore - was.nScore;
             continue;
@@ -309,7 +318,7 @@ SHarm MeasureHarm(const SPlan& plan, const PlanetVector& planets) {
         if (was.bDead || g_nGameType != 0) continue;
         if (is.bDead) harm.nKills++;
         // Below zero is as dead as zero.
-        harm.fDealt += std::max(0, was.nShieldCharge - std::max(is.nShieldCharge, 0));
+        harm.fDealt += std::max(0LL, static_cast<long long>(was.nShieldCharge) - std::max(is.nShieldCharge, 0));
     }
     return harm;
 }
@@ -556,15 +565,6 @@ void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials) {
     size_t best = 0;
     for (size_t k = 1; k < scores.size(); k++) {
         if (scores[k] > scores[best]) best = k;
-    }
-    double bestScore = scores[best];
-    if (getenv("SM_PLANDEBUG")) {
-        const SCandidate& c = plan.vCandidates[best];
-        static const char* kinds[] = {"rest", "gen", "shield", "move", "wave", "bomb", "probe", "burst"};
-        const SPlanet& t = plan.vTargets.empty() ? *planet : plan.vStart[plan.vTargets[0]];
-        fprintf(stderr, "T%d p%d e=%d sh=%d/%d g=%d d=%.0f -> %s (%d,%d) h=%.3f pw=%d score=%.0f\n", *world.pnGameTime / 100, index,
-                planet->nEnergy, planet->nShieldCharge, planet->nShields, planet->nGenerators,
-                Distance(planet->nX, planet->nY, t.nX, t.nY), kinds[c.nKind], c.nX - planet->nX, c.nY - planet->nY, c.fHalf, c.nPower, bestScore);
     }
     ApplyCandidate(planet, plan.vCandidates[best], world.pSubspace);
     planet->bReady = true;
