@@ -11,6 +11,7 @@
 #include "ai/decisions.h"
 #include "ai/roster.h"
 #include "ai/trial_world.h"
+#include "replay/turn_record.h"
 #include "sim/planet.h"
 
 namespace {
@@ -381,11 +382,11 @@ double HarmWorth(const SHarm& harm, double weight) {
 
 // Whether anything the planet launched is still in flight.
 bool ShotsInFlight(const STrialWorld& trials, int owner) {
-    for (const SWave& w : trials.lWaves)
+    for (const SWave& w : trials.state.lWaves)
         if (w.nOwner == owner) return true;
-    for (const SBomb& b : trials.lBombs)
+    for (const SBomb& b : trials.state.lBombs)
         if (b.nOwner == owner) return true;
-    for (const SNPC& n : trials.lNPCs)
+    for (const SNPC& n : trials.state.lNPCs)
         if (n.nType == 0 && n.nOwner == owner) return true;
     return false;
 }
@@ -435,58 +436,52 @@ bool Fires(const SCandidate& c) { return c.nKind >= CAND_WAVE; }
 void PutOrder(const SPlan& plan, const SCandidate& c, SPlanet* into) {
     SPlanet ordered = plan.vStart[static_cast<size_t>(plan.nIndex)];
     ApplyCandidate(&ordered, c, plan.pWorld->pSubspace);
-    into->nState = ordered.nState;
-    into->nTargetX = ordered.nTargetX;
-    into->nTargetY = ordered.nTargetY;
-    into->fOrderAngle = ordered.fOrderAngle;
-    into->fOrderParam = ordered.fOrderParam;
-    into->fWavePower = ordered.fWavePower;
-    into->fOrderCost = ordered.fOrderCost;
+    ApplyOrder(OrderOf(ordered), into);
 }
 
 // The trial world at the start of the phase in this scenario.
 void StartScenario(const SPlan& plan, STrialWorld* trials, const SScenario& scenario) {
     ResetTrial(trials);
-    trials->vPlanets = plan.vStart;
+    trials->state.vPlanets = plan.vStart;
     if (scenario.nThreat >= 0) {
-        GuessStrike(&trials->vPlanets[static_cast<size_t>(scenario.nThreat)],
-                    trials->vPlanets[static_cast<size_t>(plan.nIndex)], plan.pWorld->pSubspace);
+        GuessStrike(&trials->state.vPlanets[static_cast<size_t>(scenario.nThreat)],
+                    trials->state.vPlanets[static_cast<size_t>(plan.nIndex)], plan.pWorld->pSubspace);
     }
 }
 
 double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SScenario* scenario) {
-    SPlanet* self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
+    SPlanet* self = &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)];
     SHarm early;
     if (Fires(c)) {
         StartScenario(plan, trials, *scenario);
-        self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
+        self = &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)];
         PutOrder(plan, c, self);
         PlayTrialFrames(trials, 50);
-        early = MeasureHarm(plan, trials->vPlanets);
+        early = MeasureHarm(plan, trials->state.vPlanets);
     } else {
         if (!scenario->bBegun) {
                 StartScenario(plan, trials, *scenario);
             PlayTrialFrames(trials, 50);
-            scenario->early = MeasureHarm(plan, trials->vPlanets);
+            scenario->early = MeasureHarm(plan, trials->state.vPlanets);
             SaveCheckpoint(*trials, &scenario->atMove);
             scenario->bBegun = true;
         } else {
             RestoreCheckpoint(trials, scenario->atMove);
         }
         early = scenario->early;
-        self = &trials->vPlanets[static_cast<size_t>(plan.nIndex)];
+        self = &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)];
         PutOrder(plan, c, self);
     }
     PlayTrialFrames(trials, 50);
-    SHarm phase = MeasureHarm(plan, trials->vPlanets);
-    double score = StateWorth(plan, trials->vPlanets);
+    SHarm phase = MeasureHarm(plan, trials->state.vPlanets);
+    double score = StateWorth(plan, trials->state.vPlanets);
     SHarm late = phase;
     // A shot of this turn may land after the phase: the trial goes on, with
     // everyone resting, until nothing of ours is in flight (or for so long).
     for (int f = 0; Fires(c) && f < kExtensionFrames && !late.bDead && ShotsInFlight(*trials, plan.nIndex);
          f += kExtensionStep) {
         PlayTrialFrames(trials, kExtensionStep);
-        late = MeasureHarm(plan, trials->vPlanets);
+        late = MeasureHarm(plan, trials->state.vPlanets);
     }
     if (late.bDead) score += kDeath;
     score += HarmWorth(early, 1.0);

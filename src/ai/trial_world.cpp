@@ -52,8 +52,8 @@ void BeginTrials(STrialWorld* trials, const ActionParam& real) {
     }
     trials->real = SaveSimGlobals();
     trials->param = real;
-    BindWorld(trials->param, &trials->vPlanets, &trials->lWaves, &trials->lParticles, &trials->lBombs,
-              &trials->lNPCs, trials->pSpace, trials->pSubspace, &trials->nGameTime);
+    BindWorld(trials->param, &trials->state.vPlanets, &trials->state.lWaves, &trials->lParticles, &trials->state.lBombs,
+              &trials->state.lNPCs, trials->pSpace, trials->pSubspace, &trials->state.nGameTime);
     ResetTrial(trials);
 }
 
@@ -64,25 +64,24 @@ static void PutBackLayer(SLayerWatch* watch, BITMAP* real) {
 
 void ResetTrial(STrialWorld* trials) {
     const ActionParam& real = *trials->pReal;
-    trials->vPlanets = *real.pPlanets;
-    trials->lWaves = *real.pWaves;
-    trials->lBombs = *real.pBombs;
-    trials->lNPCs = *real.pNPCs;
-    // Flashes change nothing in the simulation: the trial keeps none.
+    trials->state.vPlanets = *real.pPlanets;
+    trials->state.lWaves = *real.pWaves;
+    trials->state.lBombs = *real.pBombs;
+    trials->state.lNPCs = *real.pNPCs;
     trials->lParticles.clear();
-    trials->nGameTime = *real.pnGameTime;
-    trials->nTurn = trials->real.nTurn;
-    trials->nSeed = trials->real.nSeed;
-    trials->nStartPoint = trials->real.nStartPoint;
+    trials->state.nGameTime = *real.pnGameTime;
+    trials->state.nTurn = trials->real.nTurn;
+    trials->state.nSeed = trials->real.nSeed;
+    trials->state.nStartPoint = trials->real.nStartPoint;
     PutBackLayer(&trials->spaceWatch, real.pSpace);
     PutBackLayer(&trials->subspaceWatch, real.pSubspace);
 }
 
 bool PlayTrialFrames(STrialWorld* trials, int frames) {
     const SSimGlobals saved = SaveSimGlobals();
-    turn = trials->nTurn;
-    g_nSeed = trials->nSeed;
-    g_nStartPoint = trials->nStartPoint;
+    turn = trials->state.nTurn;
+    g_nSeed = trials->state.nSeed;
+    g_nStartPoint = trials->state.nStartPoint;
     MuteSounds(true);
     MuteChat(true);
     bool goesOn = true;
@@ -93,9 +92,9 @@ bool PlayTrialFrames(STrialWorld* trials, int frames) {
     trials->lFramesPlayed += frames;
     MuteChat(false);
     MuteSounds(false);
-    trials->nTurn = turn;
-    trials->nSeed = g_nSeed;
-    trials->nStartPoint = g_nStartPoint;
+    trials->state.nTurn = turn;
+    trials->state.nSeed = g_nSeed;
+    trials->state.nStartPoint = g_nStartPoint;
     RestoreSimGlobals(saved);
     return goesOn;
 }
@@ -139,28 +138,14 @@ static void RestoreBlocks(SLayerWatch* watch, const STrialCheckpoint::SBlocks& s
 }
 
 void SaveCheckpoint(const STrialWorld& trials, STrialCheckpoint* checkpoint) {
-    checkpoint->vPlanets = trials.vPlanets;
-    checkpoint->lWaves = trials.lWaves;
-    checkpoint->lBombs = trials.lBombs;
-    checkpoint->lNPCs = trials.lNPCs;
-    checkpoint->nGameTime = trials.nGameTime;
-    checkpoint->nTurn = trials.nTurn;
-    checkpoint->nSeed = trials.nSeed;
-    checkpoint->nStartPoint = trials.nStartPoint;
+    checkpoint->state = trials.state;
     SaveBlocks(trials.spaceWatch, &checkpoint->space);
     SaveBlocks(trials.subspaceWatch, &checkpoint->subspace);
 }
 
 void RestoreCheckpoint(STrialWorld* trials, const STrialCheckpoint& checkpoint) {
-    trials->vPlanets = checkpoint.vPlanets;
-    trials->lWaves = checkpoint.lWaves;
-    trials->lBombs = checkpoint.lBombs;
-    trials->lNPCs = checkpoint.lNPCs;
+    trials->state = checkpoint.state;
     trials->lParticles.clear();
-    trials->nGameTime = checkpoint.nGameTime;
-    trials->nTurn = checkpoint.nTurn;
-    trials->nSeed = checkpoint.nSeed;
-    trials->nStartPoint = checkpoint.nStartPoint;
     RestoreBlocks(&trials->spaceWatch, checkpoint.space, trials->pReal->pSpace);
     RestoreBlocks(&trials->subspaceWatch, checkpoint.subspace, trials->pReal->pSubspace);
 }
@@ -174,9 +159,6 @@ void FreeTrialWorld(STrialWorld* trials) {
     trials->pSubspace = nullptr;
     trials->pReal = nullptr;
     trials->nCopiedAt = -1;
-    trials->vPlanets.clear();
-    trials->lWaves.clear();
-    trials->lBombs.clear();
-    trials->lNPCs.clear();
+    trials->state = STrialState();
     trials->lParticles.clear();
 }

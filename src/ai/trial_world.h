@@ -18,6 +18,20 @@ struct SSimGlobals {
 SSimGlobals SaveSimGlobals();
 void RestoreSimGlobals(const SSimGlobals& saved);
 
+// What a trial plays on besides the layers: the records, the clock, and the
+// trial's own frame count and place in the seeded sequence (which start
+// where the real ones stand).
+struct STrialState {
+    PlanetVector vPlanets;
+    WaveList lWaves;
+    BombList lBombs;
+    NPCList lNPCs;
+    int nGameTime = 0;
+    int nTurn = 0;
+    int nSeed = 0;
+    int nStartPoint = 0;
+};
+
 // Trial worlds a computer player may think on at once: one per core.
 constexpr int TRIAL_WORLDS = 2;
 
@@ -32,17 +46,8 @@ struct STrialWorld {
     const ActionParam* pReal = nullptr;
     SSimGlobals real{};  // the real frame count and sequence when the trials began
 
-    PlanetVector vPlanets;
-    WaveList lWaves;
-    BombList lBombs;
-    NPCList lNPCs;
-    ParticleList lParticles;
-    int nGameTime = 0;
-    // The trial's own frame count and place in the seeded sequence, which
-    // start where the real ones stand.
-    int nTurn = 0;
-    int nSeed = 0;
-    int nStartPoint = 0;
+    STrialState state;
+    ParticleList lParticles;  // flashes change nothing in the simulation: kept empty
     ActionParam param;
     long lFramesPlayed = 0;  // since the trial world was made: the planner's measure of work
 };
@@ -55,14 +60,7 @@ struct STrialCheckpoint {
         std::vector<int> vnSlotOf;  // per block of the layer: its place in vnBlocks, or -1
         std::vector<unsigned char> vBytes;  // LAYER_BLOCK_SIZE^2 bytes per place
     };
-    PlanetVector vPlanets;
-    WaveList lWaves;
-    BombList lBombs;
-    NPCList lNPCs;
-    int nGameTime = 0;
-    int nTurn = 0;
-    int nSeed = 0;
-    int nStartPoint = 0;
+    STrialState state;
     SBlocks space;
     SBlocks subspace;
 };

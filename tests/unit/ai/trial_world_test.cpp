@@ -63,7 +63,7 @@ TEST(TrialWorld, TrialsLeaveTheRealWorldAndTheGlobalsAsTheyWere) {
             PlayTrialFrames(&trials, 140);
             EXPECT_NE(DescribeWorld(trials.param), before);
             if (gameType == 0) {
-                EXPECT_TRUE(trials.vPlanets[1].bDead) << "the trial destroyed planet 1";
+                EXPECT_TRUE(trials.state.vPlanets[1].bDead) << "the trial destroyed planet 1";
             }
             ResetTrial(&trials);
             EXPECT_EQ(DescribeWorld(trials.param), before) << "round " << round;
@@ -132,13 +132,13 @@ TEST(TrialWorld, ACheckpointIsComeBackTo) {
     RestoreCheckpoint(&trials, checkpoint);
     EXPECT_EQ(DescribeWorld(trials.param), atCheckpoint);
     ResetTrial(&trials);
-    SetShieldState(&trials.vPlanets[2]);
+    SetShieldState(&trials.state.vPlanets[2]);
     PlayTrialFrames(&trials, 1);
     RestoreCheckpoint(&trials, checkpoint);
     EXPECT_EQ(DescribeWorld(trials.param), atCheckpoint);
     // A different order from the checkpoint on, then back again.
     RestoreCheckpoint(&trials, checkpoint);
-    SetMoveState(&trials.vPlanets[0], 1300, 1300, trials.pSubspace);
+    SetMoveState(&trials.state.vPlanets[0], 1300, 1300, trials.pSubspace);
     PlayTrialFrames(&trials, 150);
     EXPECT_NE(DescribeWorld(trials.param), onward);
     RestoreCheckpoint(&trials, checkpoint);
