@@ -75,6 +75,7 @@ struct SPlan {
     std::vector<SPoint> vCircles;
     std::vector<SCandidate> vCandidates;
     double fApproach = 0;  // worth of a pixel nearer the nearest enemy
+    double fAggression = 1;  // worth of harm done, against the rest
 };
 
 float Distance(int x1, int y1, int x2, int y2) {
@@ -318,8 +319,13 @@ SHarm MeasureHarm(const SPlan& plan, const PlanetVector& planets) {
         }
         if (was.bDead || g_nGameType != 0) continue;
         if (is.bDead) harm.nKills++;
-        // Below zero is as dead as zero.
-        harm.fDealt += std::max(0LL, static_cast<long long>(was.nShieldCharge) - std::max(is.nShieldCharge, 0));
+        // Below zero is as dead as zero. A blow counts by the share of the
+        // charge it takes: the enemy recharges what a scratch took before the
+        // next one lands, so a few large blows beat many small ones.
+        double lost = static_cast<double>(
+            std::max(0LL, static_cast<long long>(was.nShieldCharge) - std::max(is.nShieldCharge, 0)));
+        if (was.nShieldCharge > 0) lost *= std::min(1.0, lost / was.nShieldCharge);
+        harm.fDealt += lost;
     }
     return harm;
 }
@@ -345,6 +351,14 @@ double EnergyWorth(int energy) {
 double ApproachWeight(int gameTime) {
     int turns = gameTime / 100;
     return 40.0 + 3.0 * std::max(0, turns - 30);
+}
+
+// Late in a game harm done counts for more against energy kept: two
+// planets that have worn their matter down and only wait for each other's
+// next blow would otherwise wait for ever.
+double Aggression(int gameTime) {
+    int turns = gameTime / 100;
+    return 1.0 + std::max(0, turns - 60) / 40.0;
 }
 
 // The state the planet is left in after the phase: its economy, its shield
@@ -375,8 +389,8 @@ SHarm Since(const SHarm& later, const SHarm& earlier) {
     return part;
 }
 
-double HarmWorth(const SHarm& harm, double weight) {
-    return weight * (kKill * harm.nKills + kDealt * harm.fDealt - kTaken * harm.nTaken +
+double HarmWorth(const SHarm& harm, double weight, double aggression) {
+    return weight * (aggression * (kKill * harm.nKills + kDealt * harm.fDealt) - kTaken * harm.nTaken +
                      kBountyPoint * harm.nScore);
 }
 
@@ -484,9 +498,9 @@ double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SSc
         late = MeasureHarm(plan, trials->state.vPlanets);
     }
     if (late.bDead) score += kDeath;
-    score += HarmWorth(early, 1.0);
-    score += HarmWorth(Since(phase, early), kAfterMove);
-    score += HarmWorth(Since(late, phase), kAfterPhase);
+    score += HarmWorth(early, 1.0, plan.fAggression);
+    score += HarmWorth(Since(phase, early), kAfterMove, plan.fAggression);
+    score += HarmWorth(Since(late, phase), kAfterPhase, plan.fAggression);
     return score;
 }
 
@@ -546,6 +560,7 @@ void HandlePlanAhead(int index, ActionParam& world, STrialWorld* trials) {
         if (static_cast<int>(i) != index) HideOrder(&plan.vStart[i]);
     }
     plan.fApproach = ApproachWeight(*world.pnGameTime);
+    plan.fAggression = Aggression(*world.pnGameTime);
     plan.vTargets = NearestEnemies(plan.vStart, index, g_nGameType == 0);
     if (g_nGameType == 1) plan.vCircles = RewardingCircles(*world.pNPCs, *planet);
     // As the design's player: nothing to aim at, no order.
