@@ -49,8 +49,12 @@ extern int g_nRunning;
 void Note(BITMAP* layer, int x0, int y0, int x1, int y1);
 }  // namespace layer_watch_detail
 
+// Whether any watch runs: a writer whose rectangle takes work to find asks
+// this first.
+inline bool AnyLayerWatched() { return layer_watch_detail::g_nRunning > 0; }
+
 // Called by each simulation step that writes `layer`: every pixel it may
 // have written lies in x0..x1, y0..y1 (inclusive; clipped to the layer here).
 inline void NoteLayerWrite(BITMAP* layer, int x0, int y0, int x1, int y1) {
-    if (layer_watch_detail::g_nRunning > 0) layer_watch_detail::Note(layer, x0, y0, x1, y1);
+    if (AnyLayerWatched()) layer_watch_detail::Note(layer, x0, y0, x1, y1);
 }

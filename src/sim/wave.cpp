@@ -200,9 +200,11 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
 
     BITMAP* layer = wave->bSubspace ? subspace : space;
     if (layer) {
-        int x0, y0, x1, y1;
-        arc_walk::ArcBounds(wave->nX, wave->nY, R, wave->fAngleFrom, wave->fAngleTo, &x0, &y0, &x1, &y1);
-        NoteLayerWrite(layer, x0, y0, x1, y1);
+        if (AnyLayerWatched()) {
+            int x0, y0, x1, y1;
+            arc_walk::ArcBounds(wave->nX, wave->nY, R, wave->fAngleFrom, wave->fAngleTo, &x0, &y0, &x1, &y1);
+            NoteLayerWrite(layer, x0, y0, x1, y1);
+        }
         SWaveProcData data;
         data.pWave = wave;
         data.pvfScratch = &scratch;
