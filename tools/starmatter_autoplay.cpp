@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/settings.h"
 #include "game/autoplay.h"
 #include "game/replay_check.h"
@@ -38,6 +39,7 @@ struct Options {
     int turns = 500;
     unsigned seed = 1;
     std::vector<int> races;
+    std::vector<int> levels;
     std::string trace;
     std::string record;
     std::string replay;
@@ -54,14 +56,14 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: starmatter-autoplay [--data-dir DIR] --mission FILE [--bots N] "
                  "[--gametype 0|1] [--maxscore N] [--turns N] [--seed S] [--races LIST] "
-                 "[--trace FILE] [--record FILE]\n"
+                 "[--levels LIST] [--trace FILE] [--record FILE]\n"
                  "       starmatter-autoplay [--data-dir DIR] --replay FILE [--trace FILE]\n"
                  "       starmatter-autoplay [--data-dir DIR] --host [ADDRESS:]PORT --players N --mission FILE\n"
                  "           [game options as above] [--name NAME]\n"
                  "       starmatter-autoplay [--data-dir DIR] --join HOST[:PORT] [--name NAME] [--trace FILE] "
                  "[--record FILE]\n"
-                 "  LIST is a comma-separated race per planet from planet 0 (0 waves, 1 bombs, "
-                 "2 probes/bursts)\n"
+                 "  LIST is a comma-separated value per planet from planet 0: its race (0 waves, 1 bombs, "
+                 "2 probes/bursts) or its computer level (0 Easy, 1 Normal, 2 Hard)\n"
                  "  --record writes a replay of the game; --replay plays one back and checks every turn\n"
                  "  (exit 0: every turn matches, 3: it diverges, 1: the file cannot be used)\n"
                  "  --host waits for N-1 players to join, then plays; --join plays the host's game; each\n"
@@ -79,19 +81,20 @@ bool ParseInt(const char* text, long lo, long hi, long* out) {
     return true;
 }
 
-bool ParseRaces(const char* text, std::vector<int>* races) {
+// A comma-separated list of numbers 0..2 (races, levels).
+bool ParseList(const char* text, std::vector<int>* values) {
     std::string list(text);
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t comma = list.find(',', pos);
         std::string item = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        long race = 0;
-        if (!ParseInt(item.c_str(), 0, 2, &race)) return false;
-        races->push_back(static_cast<int>(race));
+        long value = 0;
+        if (!ParseInt(item.c_str(), 0, 2, &value)) return false;
+        values->push_back(static_cast<int>(value));
         if (comma == std::string::npos) break;
         pos = comma + 1;
     }
-    return !races->empty();
+    return !values->empty();
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -133,7 +136,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             ok = ParseInt(value, 0, UINT_MAX, &number);
             o->seed = static_cast<unsigned>(number);
         } else if (arg == "--races") {
-            ok = ParseRaces(value, &o->races);
+            ok = ParseList(value, &o->races);
+        } else if (arg == "--levels") {
+            ok = ParseList(value, &o->levels);
         } else if (arg == "--trace") {
             o->trace = value;
         } else if (arg == "--host") {
@@ -232,6 +237,10 @@ void PrintResult(const SAutoplayResult& result) {
     }
     std::printf("; scores");
     for (int score : result.vScores) std::printf(" %d", score);
+    if (!result.vLevels.empty()) {
+        std::printf("; levels");
+        for (int level : result.vLevels) std::printf(" %s", GetAILevelName(level));
+    }
     std::printf("\n");
 }
 
@@ -244,6 +253,7 @@ SAutoplayOptions GameOptions(const Options& options, const std::string& mission)
     play.nTurns = options.turns;
     play.nSeed = options.seed;
     play.vRaces = options.races;
+    play.vLevels = options.levels;
     play.sRecordFile = options.record;
     return play;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "front/menu.h"
 #include "galaxy/palette.h"
 #include "game/chat.h"
@@ -25,6 +26,7 @@ int g_nPlayerRace = 0;
 int g_nNetPort = 27960;
 std::string g_sNetLastAddress;
 int g_nNumComputerPlayers = DEFAULT_COMPUTER_PLAYERS;
+int g_nAILevel = AI_NORMAL;
 
 // False for a value that is absent, empty, not a number or beyond int.
 static bool ParseInt(const char* key, int* out) {
@@ -75,6 +77,7 @@ void LoadSettings(SVideoSettings* video) {
     if (g_nMaxPoints <= 4) g_nMaxPoints = 5;
     g_nMaxPoints = Clamp(g_nMaxPoints, 5, MAX_SCORE_LIMIT);
     g_nNumComputerPlayers = Clamp(ReadInt("bots", DEFAULT_COMPUTER_PLAYERS), 0, MAX_COMPUTER_PLAYERS);
+    g_nAILevel = ClampAILevel(ReadInt("ai_level", AI_NORMAL));
     // Negative damage would heal shields past their cap; a huge one would
     // overflow the integer charge.
     float damage = ReadFloat("damage_x", 1.0f);
@@ -111,6 +114,7 @@ static std::vector<SConfigUpdate> SettingUpdates() {
         {"maxscore", std::to_string(g_nMaxPoints)},
         {"damage_x", damage},
         {"bots", std::to_string(g_nNumComputerPlayers)},
+        {"ai_level", std::to_string(g_nAILevel)},
         {"player_aids", PlayerAidsOn() ? "1" : "0"},
         {"net_port", std::to_string(g_nNetPort)},
         {"net_last_address", g_sNetLastAddress},

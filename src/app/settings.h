@@ -26,6 +26,7 @@ extern int g_nNumComputerPlayers;   // 0..MAX_COMPUTER_PLAYERS: the player's cho
 // A new player starts against this many computer players (fewer on a
 // mission with fewer start points): with none, Start wins at once.
 constexpr int DEFAULT_COMPUTER_PLAYERS = 3;
+extern int g_nAILevel;              // the computer players' level, 0 Easy, 1 Normal, 2 Hard
 
 // Screen sizes the game asks the display for. Allegro's X11 driver sizes its
 // buffers in int arithmetic that overflows (and crashes) well before the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "front/net_lobby.h"
@@ -40,7 +41,8 @@ enum {
     FLAG_SETUP_BACK = 32,
     FLAG_SETUP_START = 64,
     FLAG_SETUP_HOST = 128,
-    FLAG_SETUP_JOIN = 256
+    FLAG_SETUP_JOIN = 256,
+    FLAG_SETUP_AI_LEVEL = 512
 };
 
 enum { MENU_TEXT_COLOUR = 100, MENU_NAME_COLOUR = 112, MENU_WARNING_COLOUR = 120 };
@@ -67,6 +69,7 @@ static int b_inc_score();
 static int b_dec_score();
 static int b_host();
 static int b_join();
+static int b_change_ai_level();
 
 // What a table coordinate is counted from: the screen's left or top edge,
 // its middle, or its right or bottom edge. IN_STACK (y only) counts from the
@@ -98,7 +101,15 @@ static const SAnchor SCREEN0_ANCHORS[] = {{FROM_EDGE, FROM_EDGE},  {FROM_MIDDLE,
                                           {FROM_MIDDLE, IN_STACK}, {FROM_MIDDLE, IN_STACK},
                                           {FROM_EDGE, FROM_EDGE}};
 
-enum { SETUP_START = 1, SETUP_NAME = 5, SETUP_RACE = 8, SETUP_GAME_TYPE = 9, SETUP_HOST = 12, SETUP_JOIN = 13 };
+enum {
+    SETUP_START = 1,
+    SETUP_NAME = 5,
+    SETUP_RACE = 8,
+    SETUP_GAME_TYPE = 9,
+    SETUP_HOST = 12,
+    SETUP_JOIN = 13,
+    SETUP_AI_LEVEL = 14
+};
 static const SButton SCREEN1_LAYOUT[] = {
     {1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
     {1, -50, -30, 100, 20, nullptr, nullptr, nullptr, b_start, "Start", 1},
@@ -114,13 +125,14 @@ static const SButton SCREEN1_LAYOUT[] = {
     {1, 255, 480, 15, 15, nullptr, nullptr, nullptr, b_dec_score, "-", 1},
     {1, -145, -30, 90, 20, nullptr, nullptr, nullptr, b_host, nullptr, 1},
     {1, 55, -30, 90, 20, nullptr, nullptr, nullptr, b_join, nullptr, 1},
+    {1, 50, 500, 200, 15, nullptr, nullptr, nullptr, b_change_ai_level, nullptr, 0},
     {0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };
 static const SAnchor SCREEN1_ANCHORS[] = {
     {FROM_EDGE, FROM_EDGE},  {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE},
     {FROM_END, FROM_EDGE},   {FROM_MIDDLE, FROM_END}, {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},
     {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},   {FROM_EDGE, IN_STACK},
-    {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, FROM_EDGE}};
+    {FROM_MIDDLE, FROM_END}, {FROM_MIDDLE, FROM_END}, {FROM_EDGE, IN_STACK},   {FROM_EDGE, FROM_EDGE}};
 
 // The set-up screen's lines of text that stand beside its stacked rows, at
 // their design places (the stack carries them along).
@@ -272,6 +284,12 @@ static int b_inc_score() {
     return 0;
 }
 
+static int b_change_ai_level() {
+    Click();
+    g_nAILevel = (ClampAILevel(g_nAILevel) + 1) % AI_NUM_LEVELS;
+    return FLAG_SETUP_AI_LEVEL;
+}
+
 static int b_dec_score() {
     Click();
     g_nMaxPoints -= 5;
@@ -403,6 +421,10 @@ static void BuildGameTypeLabel(SMenuState* state) {
     state->sGameTypeLabel = g_nGameType == 0 ? "Game Type: Deathmatch" : "Game Type: Bounty";
 }
 
+static void BuildAILevelLabel(SMenuState* state) {
+    state->sAILevelLabel = std::string("Computer Level: ") + GetAILevelName(g_nAILevel);
+}
+
 // A long name is cut short where its label would run into the Start button
 // (or off the screen's left edge).
 static void BuildNameLabel(SMenuState* state) {
@@ -515,6 +537,7 @@ static void HandleSetupFlags(SMenuState* state, int flags) {
     }
     if (flags & FLAG_SETUP_RACE) BuildRaceLabel(state);
     if (flags & FLAG_SETUP_GAME_TYPE) BuildGameTypeLabel(state);
+    if (flags & FLAG_SETUP_AI_LEVEL) BuildAILevelLabel(state);
     if (flags & FLAG_SETUP_BACK) {
         // The box belongs to the set-up screen: leaving it closes the box as
         // Escape would, or the title screen would run without a cursor.
@@ -534,6 +557,7 @@ void BeginMenu(SMenuState* state) {
     BuildRaceLabel(state);
     BuildGameTypeLabel(state);
     BuildNameLabel(state);
+    BuildAILevelLabel(state);
 }
 
 void MenuFrame(SMenuState* state) {
@@ -557,6 +581,7 @@ void MenuFrame(SMenuState* state) {
     screen1[SETUP_GAME_TYPE].pText = state->sGameTypeLabel.c_str();
     screen1[SETUP_HOST].pText = HostButtonLabel();
     screen1[SETUP_JOIN].pText = JoinButtonLabel();
+    screen1[SETUP_AI_LEVEL].pText = state->sAILevelLabel.c_str();
 
     int screen = g_nCurScreen;
     int flags = DoButtons(CurrentTable());
@@ -580,6 +605,7 @@ void EndMenu(const SMenuState* state, SMissionProfile* profile) {
     screen1[SETUP_NAME].pText = nullptr;
     screen1[SETUP_RACE].pText = nullptr;
     screen1[SETUP_GAME_TYPE].pText = nullptr;
+    screen1[SETUP_AI_LEVEL].pText = nullptr;
     const SGalaxyEntry* entry = SelectedEntry();
     if (entry) profile->sMissionFile = entry->sFile;
     profile->nNumComputerPlayers = ComputerPlayersToPlay();

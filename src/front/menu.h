@@ -47,6 +47,7 @@ struct SMenuState {
     bool bDone = false;     // leave the loop now, without showing the page
     std::string sRaceLabel;
     std::string sGameTypeLabel;
+    std::string sAILevelLabel;
     std::string sNameLabel;
     COLOR_MAP subtractionMap;  // the name box's translucent background
     SReplayList replays;       // the list screen's rows

@@ -13,8 +13,14 @@ static const SSoundVoices* g_pVoices = &kAllegroVoices;
 
 void SetSoundVoices(const SSoundVoices* voices) { g_pVoices = voices ? voices : &kAllegroVoices; }
 
+// Per thread: a trial run on another thread is muted while the game's own
+// frames go on being heard (and only the game's thread touches the queue).
+static thread_local bool g_bMuted = false;
+
+void MuteSounds(bool muted) { g_bMuted = muted; }
+
 static void Queue(SAMPLE* sample, int x, int y, bool positional, bool loop) {
-    if (!sample) return;
+    if (!sample || g_bMuted) return;
     SSound sound;
     sound.nX = x;
     sound.nY = y;

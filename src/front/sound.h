@@ -13,11 +13,15 @@ struct SSound {
     int nVoice = -1;
 };
 
-// A null sample (no datafile in headless runs) is not queued.
+// A null sample (no datafile in headless runs) is not queued, nor is any
+// sample while the queue is muted.
 void PlaySound(SAMPLE* sample, bool loop);
 void PlaySound(SAMPLE* sample, int x, int y, bool loop);
 void UpdateSound(int viewX, int viewY);
 int GetQueuedSoundCount();
+// Muted, requests are dropped: a computer player's trial runs of the
+// simulation must not be heard.
+void MuteSounds(bool muted);
 // Forgets every entry; voices already started play on to their end.
 void ClearSounds();
 

@@ -101,8 +101,8 @@ inline Pair Blend(const SCorners& k, float fx, float fy) {
 
 }  // namespace
 
-int g_nSeed = 0;
-int g_nStartPoint = 0;
+thread_local int g_nSeed = 0;
+thread_local int g_nStartPoint = 0;
 
 float prand2(int x, int y) {
     return HashIndex(LatticeIndex(x, y), primes[FoldRow(g_nSeed)]);

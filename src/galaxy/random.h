@@ -6,8 +6,9 @@
 
 constexpr int RAND_TABLE_SIZE = 1 << 20;
 
-extern int g_nSeed;        // hash row 0..19, or noise channel 0..1
-extern int g_nStartPoint;  // next index of the rande sequence
+// Per thread, as the frame count (shared/world.h).
+extern thread_local int g_nSeed;        // hash row 0..19, or noise channel 0..1
+extern thread_local int g_nStartPoint;  // next index of the rande sequence
 
 // Hash of lattice point (x, y) under row g_nSeed, in [-1, 1].
 float prand2(int x, int y);

@@ -20,6 +20,7 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
     setup.nNumComputerPlayers = options.nBots;
     setup.bLocalIsAI = true;
     setup.nSeed = options.nSeed;
+    setup.vAILevels = options.vLevels;
     // Four colour maps make the state a quarter of a megabyte: keep it off the stack.
     std::unique_ptr<SGameState> game(new SGameState());
     if (!SetUpGame(game.get(), setup, &result->sError)) return false;
@@ -73,6 +74,7 @@ bool PlayAutoGame(const SAutoplayOptions& options, const std::function<void(cons
     for (const SPlanet& p : game->vPlanets) {
         result->vScores.push_back(p.nScore);
         result->vNames.push_back(p.sName);
+        result->vLevels.push_back(p.nAILevel);
     }
     TearDownGame(game.get());
     return true;

@@ -17,6 +17,7 @@ struct SAutoplayOptions {
     int nTurns = 500;
     unsigned nSeed = 1;
     std::vector<int> vRaces;  // planet i's race, overriding the drawn one
+    std::vector<int> vLevels; // planet i's computer level (0 Easy, 1 Normal, 2 Hard); Normal where not given
     std::string sRecordFile;  // a replay of the game is written here when set
 };
 
@@ -29,6 +30,7 @@ struct SAutoplayResult {
     int nWinner = -1;       // first to the score limit, else the last one standing
     std::vector<int> vScores;
     std::vector<std::string> vNames;
+    std::vector<int> vLevels;
     int nInvariantFaults = 0;  // action frames after which the world was inconsistent
     std::string sFirstFault;
     std::string sRecordError;  // set when the replay could not be written

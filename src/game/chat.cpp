@@ -14,7 +14,13 @@
 std::vector<std::string> g_sChatBuffer;
 int g_nChatSize = 0;
 
+// Per thread, as the sound queue's.
+static thread_local bool g_bChatMuted = false;
+
+void MuteChat(bool muted) { g_bChatMuted = muted; }
+
 void PutInChat(const char* text) {
+    if (g_bChatMuted) return;
     PlaySound(GetSample(SND_CHAT), false);
     g_sChatBuffer.push_back(text);
 }

@@ -14,6 +14,9 @@ extern std::vector<std::string> g_sChatBuffer;
 extern int g_nChatSize;  // 0..3: 10, 5, 2 or no lines shown
 
 void PutInChat(const char* text);
+// Muted, lines are dropped: what happens in a computer player's trial runs
+// of the simulation is nobody's news.
+void MuteChat(bool muted);
 void ClearChat();
 void DrawChat(int lines, int scroll);
 // Where DrawChat puts its text, as left, top, right and bottom (both

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "ai/decisions.h"
+#include "ai/computer_player.h"
 #include "ai/roster.h"
 #include "front/sound.h"
 #include "galaxy/galaxy.h"
@@ -56,6 +56,8 @@ static void PlacePlanets(SGameState* game, const SGameSetup& setup) {
             planet.nRace = rand() % 3;
             planet.bAI = true;
         }
+        planet.nAILevel = ClampAILevel(i < static_cast<int>(setup.vAILevels.size()) ? setup.vAILevels[i]
+                                                                                      : setup.nAILevel);
         game->vPlanets.push_back(planet);
     }
 }
@@ -144,6 +146,7 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
 }
 
 void TearDownGame(SGameState* game) {
+    for (STrialWorld& trials : game->trials) FreeTrialWorld(&trials);
     for (BITMAP*& brush : game->action.pBrushes) {
         if (brush) destroy_bitmap(brush);
         brush = nullptr;
@@ -255,8 +258,8 @@ bool StepActionPhase(SGameState* game) {
 void RunComputerPlayers(SGameState* game) {
     game->nAISeed = game->nFrameSeed;
     const size_t before = g_sChatBuffer.size();
-    for (SPlanet& p : game->vPlanets) {
-        if (p.bAI) HandleAI(&p, &game->lNPCs, &game->vPlanets, game->pSubspace);
+    for (size_t i = 0; i < game->vPlanets.size(); i++) {
+        if (game->vPlanets[i].bAI) PlayComputerTurn(static_cast<int>(i), game->action, game->trials);
     }
     // Their talk goes into the record, to be heard again on playback.
     for (size_t i = before; i < g_sChatBuffer.size(); i++) game->vSaid.push_back(g_sChatBuffer[i]);

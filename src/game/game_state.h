@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/trial_world.h"
 #include "galaxy/mission_files.h"
 #include "game/aids_state.h"
 #include "replay/game_header.h"
@@ -33,6 +34,8 @@ struct SGameSetup {
     // and races); empty for a game of one human (sPlayerName, nPlayerRace).
     std::vector<SRecordedPlanet> vHumans;
     int nLocalPlayer = -1;    // the local planet; -1 for g_nPlayerNumber
+    int nAILevel = 1;         // the computer players' level (ai/computer_player.h)
+    std::vector<int> vAILevels;  // planet i's level, overriding nAILevel (autoplay)
     unsigned nSeed = 0;       // the standard generator's seed at set-up
     int nScreenW = 800;       // for centring the first view
     int nScreenH = 600;
@@ -70,6 +73,7 @@ struct SGameState {
     COLOR_MAP subtractionMap;
     COLOR_MAP inverseMap;
     ActionParam action;
+    STrialWorld trials[TRIAL_WORLDS];  // where Hard computer players try their orders
     int nGameTime = 0;
     int nViewX = 0;
     int nViewY = 0;

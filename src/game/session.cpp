@@ -146,6 +146,7 @@ int RunGame(SMissionProfile* profile) {
     setup.nNumComputerPlayers = profile->nNumComputerPlayers;
     setup.sPlayerName = GetPlayerName();
     setup.nPlayerRace = g_nPlayerRace;
+    setup.nAILevel = g_nAILevel;
     setup.nSeed = static_cast<unsigned>(time(nullptr));
     setup.nScreenW = GetScreenW();
     setup.nScreenH = GetScreenH();

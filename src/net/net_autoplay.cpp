@@ -62,6 +62,7 @@ bool HostSetUp(SNetSession* session, const SNetAutoplayOptions& options, SGameSt
     SGameSetup setup;
     setup.sMissionFile = options.game.sMissionFile;
     setup.nNumComputerPlayers = options.game.nBots;
+    setup.vAILevels = options.game.vLevels;
     setup.bLocalIsAI = true;
     setup.nSeed = options.game.nSeed;
     setup.nLocalPlayer = 0;

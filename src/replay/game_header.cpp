@@ -23,6 +23,7 @@ SRecordedPlanet RecordPlanet(const SPlanet& planet) {
     recorded.bAI = planet.bAI;
     recorded.nX = planet.nX;
     recorded.nY = planet.nY;
+    recorded.nLevel = planet.nAILevel;
     return recorded;
 }
 
@@ -33,5 +34,6 @@ SPlanet PlanetFromRecord(const SRecordedPlanet& recorded) {
     planet.sName = recorded.sName;
     planet.nRace = recorded.nRace;
     planet.bAI = recorded.bAI;
+    planet.nAILevel = recorded.nLevel;
     return planet;
 }

@@ -34,6 +34,7 @@ struct SPlanet {
     int nLastHitBy = -1;
     int nRace = 0;
     bool bAI = false;
+    int nAILevel = 1;  // a computer player's strength, 0 Easy, 1 Normal, 2 Hard; the simulation never reads it
 };
 
 struct SWave {
@@ -108,11 +109,13 @@ struct ActionParam {
 
 inline int clip(int a, int b) { return a < b ? a : b; }
 
-// Shared simulation globals (defined in world.cpp).
-extern int turn;                  // action frame within the phase, 0..99
+// Shared simulation globals (defined in world.cpp). Those an action frame
+// changes belong to the thread that plays it: a computer player may play
+// trial frames on a world of its own on another thread.
+extern thread_local int turn;     // action frame within the phase, 0..99
 extern int g_nGameType;           // 0 Deathmatch, 1 Bounty
 extern int g_nMaxPoints;          // score limit
 extern float g_fDamageMultiplier; // scale of all damage to shield charge
-extern int g_nTeleportTempVar;
-extern int g_nTeleportTempX;
-extern int g_nTeleportTempY;
+extern thread_local int g_nTeleportTempVar;
+extern thread_local int g_nTeleportTempX;
+extern thread_local int g_nTeleportTempY;

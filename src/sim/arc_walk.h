@@ -54,6 +54,48 @@ struct ArcWindow {
     }
 };
 
+// The octants of an arc whose directions are already folded into one turn.
+inline ArcWindow MakeArcWindow(float from, float to) {
+    ArcWindow win;
+    win.oEnd = OctantOf(to);
+    win.oStart = OctantOf(from);
+    if (win.oStart == win.oEnd && to < from) {
+        for (bool& o : win.octants) o = true;
+        win.wraps = true;
+    } else {
+        for (int o = win.oStart;; o = (o + 1) % 8) {
+            win.octants[o] = true;
+            if (o == win.oEnd) break;
+        }
+    }
+    return win;
+}
+
+// A rectangle (inclusive) that holds every pixel the walk below can visit
+// for this ring and arc: the union of the boxes of its octants, with a
+// margin for the rounding of the ring's pixels.
+inline void ArcBounds(int cx, int cy, int r, float from, float to, int* x0, int* y0, int* x1, int* y1) {
+    const ArcWindow win = MakeArcWindow(FoldAngle(from), FoldAngle(to));
+    double lx = 0, ly = 0, hx = 0, hy = 0;
+    bool any = false;
+    for (int o = 0; o < 8; o++) {
+        if (!win.octants[o]) continue;
+        for (int k = o; k <= o + 1; k++) {
+            const double x = r * std::cos(k * kPi / 4);
+            const double y = r * std::sin(k * kPi / 4);
+            if (!any || x < lx) lx = x;
+            if (!any || x > hx) hx = x;
+            if (!any || y < ly) ly = y;
+            if (!any || y > hy) hy = y;
+            any = true;
+        }
+    }
+    *x0 = cx + static_cast<int>(std::floor(lx)) - 2;
+    *y0 = cy + static_cast<int>(std::floor(ly)) - 2;
+    *x1 = cx + static_cast<int>(std::ceil(hx)) + 2;
+    *y1 = cy + static_cast<int>(std::ceil(hy)) + 2;
+}
+
 // Columns 0..F of the walk in which an octant's tests can pass, as at most
 // two ranges. Each test is a half-line in the column i (i >= a or i <= a), so
 // an octant passes on an interval, or on two when the arc wraps around it.
@@ -111,18 +153,7 @@ void WalkArc(BITMAP* bmp, int cx, int cy, int r, float from, float to, Visit&& v
     from = FoldAngle(from);
     to = FoldAngle(to);
 
-    ArcWindow win;
-    win.oEnd = OctantOf(to);
-    win.oStart = OctantOf(from);
-    if (win.oStart == win.oEnd && to < from) {
-        for (bool& o : win.octants) o = true;
-        win.wraps = true;
-    } else {
-        for (int o = win.oStart;; o = (o + 1) % 8) {
-            win.octants[o] = true;
-            if (o == win.oEnd) break;
-        }
-    }
+    const ArcWindow win = MakeArcWindow(from, to);
     const int cE = static_cast<int>(cosf(to) * r);
     const int sE = static_cast<int>(sinf(to) * r);
     const int cS = static_cast<int>(cosf(from) * r);

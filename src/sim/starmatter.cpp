@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "sim/layer_watch.h"
+
 // Both disc operations visit the same pixels: (x +- i, y +- j) for
 // 0 <= i < R and 0 <= j <= trunc(sqrt(R^2 - i^2)), each once. The disc is
 // one pixel narrower to the left and right than up and down; that shape is
@@ -11,6 +13,7 @@
 // single-precision distance of its column/row offsets.
 template <typename Fn>
 static void ForEachDiscPixel(BITMAP* layer, int x, int y, int R, Fn fn) {
+    NoteLayerWrite(layer, x - (R - 1), y - R, x + (R - 1), y + R);
     const int w = layer->w;
     const int h = layer->h;
     for (int i = 0; i < R; i++) {

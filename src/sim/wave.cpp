@@ -11,16 +11,17 @@
 #include "shared/assets.h"
 #include "sim/arc.h"
 #include "sim/arc_walk.h"
+#include "sim/layer_watch.h"
 #include "sim/saturate.h"
 
 // Palette index of the thin arc drawn just outside a front.
 static constexpr int kWaveRimColour = 120;
 
 // Every move resamples the front into this one array, which lives as long as
-// the program, so that moving waves allocates nothing once it has grown to
-// the widest front seen.
+// the program (one per thread that plays frames), so that moving waves
+// allocates nothing once it has grown to the widest front seen.
 static std::vector<float>& Scratch() {
-    static std::vector<float> scratch;
+    static thread_local std::vector<float> scratch;
     return scratch;
 }
 
@@ -199,6 +200,11 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
 
     BITMAP* layer = wave->bSubspace ? subspace : space;
     if (layer) {
+        if (AnyLayerWatched()) {
+            int x0, y0, x1, y1;
+            arc_walk::ArcBounds(wave->nX, wave->nY, R, wave->fAngleFrom, wave->fAngleTo, &x0, &y0, &x1, &y1);
+            NoteLayerWrite(layer, x0, y0, x1, y1);
+        }
         SWaveProcData data;
         data.pWave = wave;
         data.pvfScratch = &scratch;

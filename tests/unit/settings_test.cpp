@@ -39,6 +39,7 @@ TEST(Settings, AbsentFileGivesEveryDefault) {
     // number below the mission's start points).
     EXPECT_EQ(g_nNumComputerPlayers, DEFAULT_COMPUTER_PLAYERS);
     EXPECT_EQ(DEFAULT_COMPUTER_PLAYERS, 3);
+    EXPECT_EQ(g_nAILevel, 1) << "Normal";
     EXPECT_FLOAT_EQ(g_fDamageMultiplier, 1.0f);
     EXPECT_TRUE(PlayerAidsOn());
 }
@@ -79,6 +80,11 @@ TEST(Settings, LoadRulesBringValuesIntoRange) {
         {"bots = 3", &g_nNumComputerPlayers, 3},
         {"bots = -2", &g_nNumComputerPlayers, 0},
         {"bots = 100000000", &g_nNumComputerPlayers, MAX_COMPUTER_PLAYERS},
+        {"ai_level = 0", &g_nAILevel, 0},
+        {"ai_level = 2", &g_nAILevel, 2},
+        {"ai_level = 3", &g_nAILevel, 2},
+        {"ai_level = -1", &g_nAILevel, 0},
+        {"ai_level = hard", &g_nAILevel, 1},
         // Not numbers, or beyond int: the default.
         {"bots = lots", &g_nNumComputerPlayers, DEFAULT_COMPUTER_PLAYERS},
         {"race = 1x", &g_nPlayerRace, 0},
@@ -133,8 +139,10 @@ TEST(Settings, DamageMultiplierStaysWhereHitsCannotOverflow) {
 TEST(Settings, SaveWritesTheKeptKeysOnly) {
     LoadFrom("name = Ada\nbots = 2\nmaxscore = 15\nplayer_aids = 0");
     g_nPlayerRace = 1;
+    g_nAILevel = 2;
     SaveSettings();
     EXPECT_EQ(get_config_int(nullptr, "player_aids", -1), 0);
+    EXPECT_EQ(get_config_int(nullptr, "ai_level", -1), 2);
     EXPECT_STREQ(get_config_string(nullptr, "name", ""), "Ada");
     EXPECT_EQ(get_config_int(nullptr, "bots", -1), 2);
     EXPECT_EQ(get_config_int(nullptr, "maxscore", -1), 15);
@@ -201,7 +209,7 @@ TEST(Settings, ExitKeepsEveryLineItDoesNotChange) {
     EXPECT_EQ(ReadFile(path),
               "# my settings\n\x01\x02 garbage [[[\nxres = wide\nyres = 768\nbots = 4\nmystery = 42\n\xff\xfe\n"
               "name = Ada\n\nchat = 0\nrace = 0\ngametype = 0\nmaxscore = 5\ndamage_x = 1.000000\n"
-              "player_aids = 1\nnet_port = 27960\nnet_last_address = \ncurrent_palette = 0\n[other]\nfoo = 1\nbots = 9\n");
+              "ai_level = 1\nplayer_aids = 1\nnet_port = 27960\nnet_last_address = \ncurrent_palette = 0\n[other]\nfoo = 1\nbots = 9\n");
     std::remove(path.c_str());
 }
 

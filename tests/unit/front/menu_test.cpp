@@ -49,6 +49,7 @@ protected:
         g_nGameType = 0;
         g_nMaxPoints = 5;
         g_nNumComputerPlayers = 0;
+        g_nAILevel = 1;
         SetPlayerName("Player");
     }
     void TearDown() override {
@@ -150,6 +151,7 @@ protected:
     void ClickFewerBots() { ClickAt(262, 427); }
     void ClickRace() { ClickAt(100, 447); }
     void ClickGameType() { ClickAt(100, 467); }
+    void ClickAILevel() { ClickAt(100, 507); }
     void ClickMoreScore() { ClickAt(247, 487); }
     void ClickLessScore() { ClickAt(262, 487); }
 
@@ -194,6 +196,7 @@ TEST_F(MenuTest, ScreensAreLaidOutForTheScreenSize) {
         EXPECT_TRUE(HasText("-", 258, 423, 100));
         EXPECT_TRUE(HasText("Race: Communists", 50, 443, 100));
         EXPECT_TRUE(HasText("Game Type: Deathmatch", 50, 463, 100));
+        EXPECT_TRUE(HasText("Computer Level: Normal", 50, 503, 100));
         EXPECT_TRUE(HasText("+", 243, 483, 100));
         EXPECT_TRUE(HasText("-", 258, 483, 100));
         EXPECT_TRUE(HasText("Max Players: 4", 50, 400, 100));
@@ -260,15 +263,16 @@ TEST_F(MenuTest, EveryControlIsOnScreenAndApartAtEverySize) {
         const SButton* setup = GetMenuButtons(1);
         const int start = 1, moreBots = 6, moreScore = 10;
         const int dy = setup[moreBots].nY - 420;
-        // The stack (down to the score buttons' bottom at 495) ends 40 above
-        // the screen's bottom, or stays where it is.
-        EXPECT_EQ(dy, std::min(0, s.h - 40 - 495)) << "rows move only when they must";
+        // The stack (down to the Computer Level row's bottom at 515) ends 40
+        // above the screen's bottom, or stays where it is.
+        EXPECT_EQ(dy, std::min(0, s.h - 40 - 515)) << "rows move only when they must";
         EXPECT_TRUE(HasText("Max Players: 4", 50, 400 + dy, 100));
         EXPECT_TRUE(HasText("Computer Players: 0", 50, 421 + dy, 100));
         EXPECT_TRUE(HasText("Race: Communists", 50, 443 + dy, 100));
         EXPECT_TRUE(HasText("Max Score: 5", 50, 481 + dy, 100));
+        EXPECT_TRUE(HasText("Computer Level: Normal", 50, 503 + dy, 100));
         EXPECT_GE(400 + dy, 193 + 8 + 10) << "below the mission names";
-        EXPECT_LE(481 + dy + 8, setup[start].nY - 10) << "above the bottom row";
+        EXPECT_LE(503 + dy + 8, setup[start].nY - 10) << "above the bottom row";
         ClickAt(setup[moreScore].nX + 7, setup[moreScore].nY + 7);
         EXPECT_TRUE(HasText("Max Score: 10", 50, 481 + dy, 100));
         ClickBack();
@@ -436,7 +440,7 @@ TEST_F(MenuTest, ScoreLimitMovesInStepsOfFiveAndNeverBelowFive) {
     EXPECT_TRUE(HasText("Max Score: 10", 50, 481, 100));
 }
 
-TEST_F(MenuTest, RaceAndGameTypeCycleWithTheirLabels) {
+TEST_F(MenuTest, RaceGameTypeAndComputerLevelCycleWithTheirLabels) {
     StartMenu(kTwoMissions);
     ClickNewGame();
     const char* races[] = {"Race: Anarchists", "Race: Capitalists", "Race: Communists", "Race: Anarchists"};
@@ -452,13 +456,24 @@ TEST_F(MenuTest, RaceAndGameTypeCycleWithTheirLabels) {
     EXPECT_EQ(g_nGameType, 0);
     EXPECT_TRUE(HasText("Game Type: Deathmatch", 50, 463, 100));
 
+    const char* levels[] = {"Computer Level: Hard", "Computer Level: Easy", "Computer Level: Normal"};
+    for (int i = 0; i < 3; i++) {
+        ClickAILevel();
+        EXPECT_EQ(g_nAILevel, (i + 2) % 3);
+        EXPECT_TRUE(HasText(levels[i], 50, 503, 100)) << levels[i];
+    }
+
     // Values from settings outside the usual range still get a label.
     g_nPlayerRace = 7;
     g_nGameType = 3;
+    g_nAILevel = 9;
     BeginMenu(&m_state);
     ClickNewGame();
     EXPECT_TRUE(HasText("Race: Capitalists", 50, 443, 100));
     EXPECT_TRUE(HasText("Game Type: Bounty", 50, 463, 100));
+    EXPECT_TRUE(HasText("Computer Level: Hard", 50, 503, 100));
+    ClickAILevel();
+    EXPECT_EQ(g_nAILevel, 0) << "the next after the clamped value";
 }
 
 TEST_F(MenuTest, NameIsEditedInACentredBoxWhileTheCursorHides) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/autoplay.h"
 #include "gfx/page.h"
@@ -53,6 +54,42 @@ TEST(Autoplay, SameArgumentsGiveTheSameGameAndTheGoldenTrace) {
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(a, expected.str()) << "the simulation's results changed (golden: " << golden << ")";
+}
+
+// Every planet at the design's level, named or not: the same game.
+TEST(Autoplay, AllNormalLevelsGiveTheGoldenTrace) {
+    ScopedPage loadingScreen(800, 600);
+    InDataDir data;
+    SAutoplayOptions options = GoldenGame();
+    options.vLevels = {1, 1, 1, 1};
+    SAutoplayResult result;
+    std::string trace = Play(options, &result);
+    std::ifstream in(STARMATTER_SOURCE_DIR "/tests/fixtures/golden/autoplay_open_field.txt");
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(trace, expected.str());
+    EXPECT_EQ(result.vLevels, std::vector<int>({1, 1, 1, 1}));
+}
+
+// Easy and Hard players give repeatable games too: Hard's thinking on two
+// threads draws nothing but the game's own numbers.
+TEST(Autoplay, GamesWithEasyAndHardPlayersRepeat) {
+    ScopedPage loadingScreen(800, 600);
+    InDataDir data;
+    SAutoplayOptions options;
+    options.sMissionFile = "missions/twin_suns.mis";
+    options.nBots = 2;
+    options.nTurns = 30;
+    options.nSeed = 9;
+    options.vRaces = {2, 1, 0};
+    options.vLevels = {2, 0};
+    SAutoplayResult first;
+    SAutoplayResult second;
+    std::string a = Play(options, &first);
+    std::string b = Play(options, &second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(first.vLevels, std::vector<int>({2, 0, 1})) << "a planet not named plays at Normal";
+    EXPECT_EQ(first.nInvariantFaults, 0) << first.sFirstFault;
 }
 
 TEST(Autoplay, AnotherSeedGivesAnotherGame) {
