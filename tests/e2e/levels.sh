@@ -58,7 +58,7 @@ click 760 592  # Quit, in the planning phase
 wait_screen back-in-menu 20 text "$(centred 400 "New Game")" 446 $TEXT "New Game"
 click_at 400 490  # Quit
 wait_exit 20
-[ "$GAME_RC" -eq 1 ] || fail "exit code $GAME_RC, expected 1"
+[ "$GAME_RC" -eq 0 ] || fail "exit code $GAME_RC, expected 0 (a normal quit)"
 [ "$(settings_value ai_level)" = 2 ] || fail "settings.ini: ai_level is '$(settings_value ai_level)', expected 2"
 
 # Started again: the level is the one chosen.

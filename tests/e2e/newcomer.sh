@@ -43,7 +43,7 @@ start_at() {
 check_menu_screens() {
   local w=$1 h=$2 tag=$3 shift=0 setup_shift=0
   [ "$h" -lt 525 ] && shift=$((h - 25 - 500))
-  [ "$h" -lt 535 ] && setup_shift=$((h - 40 - 495))
+  [ "$h" -lt 555 ] && setup_shift=$((h - 40 - 515))
   PARK_X=$((w - 10)); PARK_Y=$((h / 2)); park_mouse
   expect "$tag-title" 0 \
     text "$(left_of $((w / 2)) "New Game")" $((446 + shift)) $BUTTON "New Game" \
@@ -62,7 +62,8 @@ check_menu_screens() {
     text 50 $((443 + setup_shift)) $BUTTON "Race: Communists" \
     text 50 $((463 + setup_shift)) $BUTTON "Game Type: Deathmatch" \
     text 50 $((481 + setup_shift)) $BUTTON "Max Score: 5" \
-    text 258 $((483 + setup_shift)) $BUTTON "-"
+    text 258 $((483 + setup_shift)) $BUTTON "-" \
+    text 50 $((503 + setup_shift)) $BUTTON "Computer Level: Normal"
 }
 
 # The duel's wave, opened almost all the way round the planet at the middle
