@@ -59,6 +59,19 @@ void BM_Autoplay100Turns(benchmark::State& state) {
 }
 BENCHMARK(BM_Autoplay100Turns)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same game recorded as it is played: what made the replay.
+void BM_AutoplayRecording100Turns(benchmark::State& state) {
+    Prepare();
+    SAutoplayOptions options = HundredTurns();
+    options.sRecordFile = "/tmp/starmatter_bench_recording.smr";
+    for (auto _ : state) {
+        SAutoplayResult result;
+        PlayAutoGame(options, [](const std::string&) {}, &result);
+        benchmark::DoNotOptimize(result.nFrames);
+    }
+}
+BENCHMARK(BM_AutoplayRecording100Turns)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_Replay100Turns(benchmark::State& state) {
     const std::string& file = Prepare();
     for (auto _ : state) {
