@@ -82,10 +82,15 @@ void MoveWaves(ActionParam& param) {
 
 void MoveBombs(ActionParam& param) {
     BombList& bombs = *param.pBombs;
+    // The circles once for every projectile of the frame: projectiles add no
+    // NPC and move none. One list per thread that plays frames, kept so that
+    // a frame allocates nothing.
+    static thread_local CircleReachList circles;
+    GatherCircles(param.pNPCs, &circles);
     // Fragments appended by a burst are at the back and are reached later in
     // this same pass: list iterators stay valid while elements are added.
     for (auto it = bombs.begin(); it != bombs.end();) {
-        MoveBomb(param.pPlanets, param.pNPCs, &*it, param.pSpace, param.pSubspace);
+        MoveBomb(param.pPlanets, &circles, &*it, param.pSpace, param.pSubspace);
         if (it->fRange < 0) {
             if (it->bExplodes) BurstBomb(param, *it);
             it = bombs.erase(it);

@@ -39,13 +39,43 @@ static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
     }
 }
 
-static void CollectCircles(PlanetVector* planets, NPCList* npcs, SBomb* bomb, int x, int y) {
+void GatherCircles(NPCList* npcs, CircleReachList* out) {
+    out->vfX.clear();
+    out->vfY.clear();
+    out->vfReach2.clear();
+    out->vpCircle.clear();
+    if (g_nGameType != 1 || !npcs) return;
     for (SNPC& circle : *npcs) {
-        if (circle.nType != 1) continue;
-        float dx = circle.fX - x;
-        float dy = circle.fY - y;
-        float reach = static_cast<float>(circle.nRange / 16 + 3);
-        if (dx * dx + dy * dy < reach * reach && circle.nTimer > 0) {
+        // A circle already collected (or not yet counting) cannot be
+        // collected again this frame: projectiles only ever end timers.
+        if (circle.nType != 1 || circle.nTimer <= 0) continue;
+        const float reach = static_cast<float>(circle.nRange / 16 + 3);
+        out->vfX.push_back(circle.fX);
+        out->vfY.push_back(circle.fY);
+        out->vfReach2.push_back(reach * reach);
+        out->vpCircle.push_back(&circle);
+    }
+}
+
+static void CollectCircles(PlanetVector* planets, const CircleReachList& circles, SBomb* bomb, int x, int y) {
+    const size_t n = circles.vpCircle.size();
+    const float* cx = circles.vfX.data();
+    const float* cy = circles.vfY.data();
+    const float* reach2 = circles.vfReach2.data();
+    // Almost always no circle is in reach: one pass without side effects
+    // finds that out, the same comparisons as below.
+    bool any = false;
+    for (size_t k = 0; k < n; k++) {
+        const float dx = cx[k] - x;
+        const float dy = cy[k] - y;
+        any |= dx * dx + dy * dy < reach2[k];
+    }
+    if (!any) return;
+    for (size_t k = 0; k < n; k++) {
+        const float dx = cx[k] - x;
+        const float dy = cy[k] - y;
+        SNPC& circle = *circles.vpCircle[k];
+        if (dx * dx + dy * dy < reach2[k] && circle.nTimer > 0) {
             (*planets)[bomb->nOwner].nScore += circle.nTimer / 100;
             circle.nTimer = -999;
             bomb->fRange = 0;
@@ -53,7 +83,7 @@ static void CollectCircles(PlanetVector* planets, NPCList* npcs, SBomb* bomb, in
     }
 }
 
-void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
+void MoveBomb(PlanetVector* planets, const CircleReachList* circles, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
     if (bomb->nDelay > 0) {
         bomb->nDelay -= 1;
         return;
@@ -72,7 +102,13 @@ void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, 
     }
     if (bomb->bSubspace) return;
     HitPlanets(planets, bomb, x, y);
-    if (g_nGameType == 1) CollectCircles(planets, npcs, bomb, x, y);
+    if (g_nGameType == 1 && circles) CollectCircles(planets, *circles, bomb, x, y);
+}
+
+void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
+    CircleReachList circles;
+    GatherCircles(npcs, &circles);
+    MoveBomb(planets, &circles, bomb, space, subspace);
 }
 
 void DrawBomb(SBomb* bomb, int viewX, int viewY) {
