@@ -39,36 +39,20 @@ static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
     }
 }
 
-void GatherCircles(NPCList* npcs, CircleReachList* out) {
-    out->vfX.clear();
-    out->vfY.clear();
-    out->vfReach2.clear();
-    out->vpCircle.clear();
-    if (g_nGameType != 1 || !npcs) return;
-    for (SNPC& circle : *npcs) {
-        // A circle already collected (or not yet counting) cannot be
-        // collected again this frame: projectiles only ever end timers.
-        if (circle.nType != 1 || circle.nTimer <= 0) continue;
-        const float reach = static_cast<float>(circle.nRange / 16 + 3);
-        out->vfX.push_back(circle.fX);
-        out->vfY.push_back(circle.fY);
-        out->vfReach2.push_back(reach * reach);
-        out->vpCircle.push_back(&circle);
-    }
-}
-
 static void CollectCircles(PlanetVector* planets, const CircleReachList& circles, SBomb* bomb, int x, int y) {
     const size_t n = circles.vpCircle.size();
     const float* cx = circles.vfX.data();
     const float* cy = circles.vfY.data();
     const float* reach2 = circles.vfReach2.data();
     // Almost always no circle is in reach: one pass without side effects
-    // finds that out, the same comparisons as below.
-    bool any = false;
+    // (which the compiler vectorises) finds that out, the same comparisons
+    // as below.
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    int any = 0;
     for (size_t k = 0; k < n; k++) {
-        const float dx = cx[k] - x;
-        const float dy = cy[k] - y;
-        any |= dx * dx + dy * dy < reach2[k];
+        const float dx = cx[k] - fx;
+        const float dy = cy[k] - fy;
+        any |= dx * dx + dy * dy < reach2[k] ? 1 : 0;
     }
     if (!any) return;
     for (size_t k = 0; k < n; k++) {

@@ -179,7 +179,7 @@ void WaveProc(BITMAP* layer, int x, int y, int index, void* data, bool edge) {
     FrontPixel(layer, x, y, index, FrontMove(*d), edge, *d->pfTotal);
 }
 
-void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, BITMAP* subspace) {
+void MoveWave(PlanetVector* planets, const CircleReachList* circles, SWave* wave, BITMAP* space, BITMAP* subspace) {
     const int R = wave->nRadius + 1;
     const float span = GetSpan(wave->fAngleFrom, wave->fAngleTo);
     const int m = static_cast<int>(wave->vfStrength.size());
@@ -261,15 +261,23 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
     }
     wave->nPower = TruncToInt(total * f - 1);
 
-    if (g_nGameType != 1 || wave->bSubspace || !npcs) return;
-    for (SNPC& npc : *npcs) {
-        if (npc.nType != 1 || npc.nTimer <= 0) continue;
-        const int x = TruncToInt(npc.fX), y = TruncToInt(npc.fY), r = npc.nRange / 16;
-        if (!CircleMeetsRing(x, y, r, wave) || !CircleMeetsArc(x, y, r, wave)) continue;
+    if (g_nGameType != 1 || wave->bSubspace || !circles) return;
+    const size_t count = circles->vpCircle.size();
+    for (size_t k = 0; k < count; k++) {
+        const int x = circles->vnX[k], y = circles->vnY[k], r = circles->vnRadius[k];
+        if (!CircleMeetsRing(x, y, r, wave)) continue;
+        SNPC& npc = *circles->vpCircle[k];
+        if (npc.nTimer <= 0 || !CircleMeetsArc(x, y, r, wave)) continue;
         if (planets && wave->nOwner >= 0 && wave->nOwner < static_cast<int>(planets->size()))
             (*planets)[wave->nOwner].nScore += npc.nTimer / 100;
         npc.nTimer = -999;  // collected: the NPC step removes it this frame
     }
+}
+
+void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, BITMAP* subspace) {
+    CircleReachList circles;
+    GatherCircles(npcs, &circles);
+    MoveWave(planets, &circles, wave, space, subspace);
 }
 
 void proc_fn(BITMAP* page, int x, int y, int index, void* data, bool) {
