@@ -298,15 +298,18 @@ void WalkArc(BITMAP* bmp, int cx, int cy, int r, float from, float to, Visit&& v
     if (AllColumns) {
         ranges.Add(0, F, {0, F});
     } else {
-        if (band.exact) {
-            in[1] = OctantColumns(r, F, {cx, 1, w, cy, 1, h});
-            in[0] = OctantColumns(r, F, {cy, 1, h, cx, 1, w});
-            in[2] = OctantColumns(r, F, {cx, -1, w, cy, 1, h});
-            in[7] = OctantColumns(r, F, {cy, -1, h, cx, 1, w});
-            in[6] = OctantColumns(r, F, {cx, 1, w, cy, -1, h});
-            in[3] = OctantColumns(r, F, {cy, 1, h, cx, -1, w});
-            in[5] = OctantColumns(r, F, {cx, -1, w, cy, -1, h});
-            in[4] = OctantColumns(r, F, {cy, -1, h, cx, -1, w});
+        // A ring whose box lies inside the bitmap needs no cut (its pixels
+        // are at most r from the centre either way), nor does an octant the
+        // arc leaves out.
+        const long long x = cx, y = cy;
+        const bool inside = x - r >= 0 && x + r <= w - 1 && y - r >= 0 && y + r <= h - 1;
+        if (band.exact && !inside) {
+            const OctantAxes axes[8] = {
+                {cy, 1, h, cx, 1, w},  {cx, 1, w, cy, 1, h},   {cx, -1, w, cy, 1, h},  {cy, 1, h, cx, -1, w},
+                {cy, -1, h, cx, -1, w}, {cx, -1, w, cy, -1, h}, {cx, 1, w, cy, -1, h}, {cy, -1, h, cx, 1, w},
+            };
+            for (int o = 0; o < 8; o++)
+                if (win.octants[o]) in[o] = OctantColumns(r, F, axes[o]);
         }
         AddOctantColumns(win, 1, {true, cE}, {false, cS}, F, in[1], &ranges);
         AddOctantColumns(win, 0, {false, sE}, {true, sS}, F, in[0], &ranges);

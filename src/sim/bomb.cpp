@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "front/sound.h"
 #include "gfx/aa.h"
@@ -11,12 +13,39 @@
 #include "sim/starmatter.h"
 #include "sim/saturate.h"
 
+// The cosine and sine of a heading. A projectile keeps its heading for its
+// whole flight and steps every frame, so the last headings seen are kept in
+// a small table (per thread that plays frames), found by their bits: the
+// same float gives the same cosf and sinf, so a kept pair is what the
+// functions would return.
+static void HeadingOf(float angle, float* c, float* s) {
+    struct Kept {
+        uint32_t bits = 0;
+        bool valid = false;
+        float c = 0.0f, s = 0.0f;
+    };
+    static thread_local Kept kept[256];
+    uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    Kept& k = kept[(bits ^ (bits >> 8) ^ (bits >> 16) ^ (bits >> 24)) & 255u];
+    if (!k.valid || k.bits != bits) {
+        k.bits = bits;
+        k.valid = true;
+        k.c = cosf(angle);
+        k.s = sinf(angle);
+    }
+    *c = k.c;
+    *s = k.s;
+}
+
 // Where the projectile stands, relative to (offX, offY): the launch point
 // plus nDistance steps along the heading, the sum truncated as a whole.
 static void BombPosition(const SBomb& bomb, int offX, int offY, int* x, int* y) {
     float distance = static_cast<float>(bomb.nDistance);
-    *x = static_cast<int>(cosf(bomb.fAngle) * distance + bomb.nX - offX);
-    *y = static_cast<int>(sinf(bomb.fAngle) * distance + bomb.nY - offY);
+    float c, s;
+    HeadingOf(bomb.fAngle, &c, &s);
+    *x = static_cast<int>(c * distance + bomb.nX - offX);
+    *y = static_cast<int>(s * distance + bomb.nY - offY);
 }
 
 static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
