@@ -1,4 +1,5 @@
 #include "replay/world_checksum.h"
+#include "replay/world_checksum_detail.h"
 
 #include <allegro.h>
 
@@ -101,14 +102,14 @@ void AddList(SHasher& s, const List* list, Fn add) {
 
 }  // namespace
 
-uint64_t LayerChecksum(const BITMAP* layer) {
-    if (!layer) return 0;
-    // Four independent lanes keep the multiplier busy; the layer is read
-    // once, eight bytes at a time.
-    uint64_t lane[4] = {1, 2, 3, 4};
-    const int w = layer->w;
-    for (int y = 0; y < layer->h; ++y) {
-        const unsigned char* row = layer->line[y];
+namespace world_checksum_detail {
+
+void HashRows(const unsigned char* const* lines, int w, int y0, int y1, uint64_t lanes[4]) {
+    // The lanes stay in registers: written through `lanes` they could be
+    // the bytes of a row, as far as the compiler knows.
+    uint64_t lane[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
+    for (int y = y0; y < y1; ++y) {
+        const unsigned char* row = lines[y];
         int x = 0;
         for (; x + 32 <= w; x += 32) {
             uint64_t v[4];
@@ -119,12 +120,16 @@ uint64_t LayerChecksum(const BITMAP* layer) {
         for (; x < w; ++x) tail = Mix(tail, row[x]);
         lane[0] = Mix(lane[0], tail);
     }
-    uint64_t h = Mix(static_cast<uint64_t>(layer->w), static_cast<uint64_t>(layer->h));
-    for (uint64_t l : lane) h = Mix(h, l);
-    return Finish(h);
+    for (int k = 0; k < 4; ++k) lanes[k] = lane[k];
 }
 
-uint64_t WorldChecksum(const ActionParam& world) {
+uint64_t FinishLayer(int w, int h, const uint64_t lanes[4]) {
+    uint64_t hash = Mix(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
+    for (int k = 0; k < 4; ++k) hash = Mix(hash, lanes[k]);
+    return Finish(hash);
+}
+
+uint64_t HashAllButLayers(const ActionParam& world) {
     SHasher s;
     s.Int(world.pnGameTime ? *world.pnGameTime : -1);
     s.Int(turn);
@@ -132,7 +137,26 @@ uint64_t WorldChecksum(const ActionParam& world) {
     AddList(s, world.pWaves, AddWave);
     AddList(s, world.pBombs, AddBomb);
     AddList(s, world.pNPCs, AddNPC);
-    s.h = Mix(s.h, LayerChecksum(world.pSpace));
-    s.h = Mix(s.h, LayerChecksum(world.pSubspace));
-    return Finish(s.h);
+    return s.h;
+}
+
+uint64_t WithLayers(uint64_t allButLayers, uint64_t space, uint64_t subspace) {
+    return Finish(Mix(Mix(allButLayers, space), subspace));
+}
+
+}  // namespace world_checksum_detail
+
+using namespace world_checksum_detail;
+
+uint64_t LayerChecksum(const BITMAP* layer) {
+    if (!layer) return 0;
+    // Four independent lanes keep the multiplier busy; the layer is read
+    // once, eight bytes at a time.
+    uint64_t lanes[4] = {FIRST_LANES[0], FIRST_LANES[1], FIRST_LANES[2], FIRST_LANES[3]};
+    HashRows(layer->line, layer->w, 0, layer->h, lanes);
+    return FinishLayer(layer->w, layer->h, lanes);
+}
+
+uint64_t WorldChecksum(const ActionParam& world) {
+    return WithLayers(HashAllButLayers(world), LayerChecksum(world.pSpace), LayerChecksum(world.pSubspace));
 }

@@ -12,3 +12,4 @@
 uint64_t WorldChecksum(const ActionParam& world);
 // The part of it that covers one layer (exposed for tests and benchmarks).
 uint64_t LayerChecksum(const BITMAP* layer);
+
