@@ -9,6 +9,38 @@
 
 using namespace world_checksum_detail;
 
+namespace {
+
+// The copies' pixels outlive a checksummer, for the next one: fresh
+// megabytes cost a page fault every few kilobytes, as much as hashing them.
+std::mutex g_spareMutex;
+std::vector<std::unique_ptr<unsigned char[]>> g_spare;
+std::vector<size_t> g_spareSize;
+constexpr size_t kMostSpare = 2;
+
+// `size` bytes, their values left to the caller.
+std::unique_ptr<unsigned char[]> TakePixels(size_t size) {
+    std::lock_guard<std::mutex> lock(g_spareMutex);
+    for (size_t i = 0; i < g_spare.size(); ++i) {
+        if (g_spareSize[i] != size) continue;
+        std::unique_ptr<unsigned char[]> pixels = std::move(g_spare[i]);
+        g_spare.erase(g_spare.begin() + static_cast<std::ptrdiff_t>(i));
+        g_spareSize.erase(g_spareSize.begin() + static_cast<std::ptrdiff_t>(i));
+        return pixels;
+    }
+    return std::unique_ptr<unsigned char[]>(new unsigned char[size]);
+}
+
+void GiveBackPixels(std::unique_ptr<unsigned char[]> pixels, size_t size) {
+    if (!pixels) return;
+    std::lock_guard<std::mutex> lock(g_spareMutex);
+    if (g_spare.size() >= kMostSpare) return;
+    g_spare.push_back(std::move(pixels));
+    g_spareSize.push_back(size);
+}
+
+}  // namespace
+
 SWorldChecksummer::~SWorldChecksummer() {
     Wait();
     if (m_worker.joinable()) {
@@ -19,8 +51,10 @@ SWorldChecksummer::~SWorldChecksummer() {
         m_changed.notify_all();
         m_worker.join();
     }
-    StopLayerWatch(&m_space.watch);
-    StopLayerWatch(&m_subspace.watch);
+    for (SLayerCopy* copy : {&m_space, &m_subspace}) {
+        StopLayerWatch(&copy->watch);
+        GiveBackPixels(std::move(copy->pPixels), static_cast<size_t>(copy->nW) * copy->nH);
+    }
 }
 
 void SWorldChecksummer::HashLayers() {
@@ -95,10 +129,10 @@ void SWorldChecksummer::TakeLayer(SLayerCopy* copy, BITMAP* layer) {
         StopLayerWatch(&copy->watch);
         copy->pLayer = layer;
         copy->bWatched = StartLayerWatch(&copy->watch, layer);
+        GiveBackPixels(std::move(copy->pPixels), static_cast<size_t>(copy->nW) * copy->nH);
         copy->nW = layer->w;
         copy->nH = layer->h;
-        // Every byte is copied over at once: no need to clear them first.
-        copy->pPixels.reset(new unsigned char[static_cast<size_t>(layer->w) * layer->h]);
+        copy->pPixels = TakePixels(static_cast<size_t>(layer->w) * layer->h);
         copy->vLines.resize(static_cast<size_t>(layer->h));
         for (int y = 0; y < layer->h; ++y) {
             unsigned char* row = copy->pPixels.get() + static_cast<size_t>(y) * layer->w;
@@ -109,19 +143,13 @@ void SWorldChecksummer::TakeLayer(SLayerCopy* copy, BITMAP* layer) {
         copy->nFirstStale = 0;
         return;
     }
-    // A block the simulation wrote may hold what it held before (a harvest
-    // of stars already taken): only a block that differs makes its band stale.
     for (int block : copy->watch.vnWritten) {
         int x, y, w, h;
         GetLayerBlock(copy->watch, block, &x, &y, &w, &h);
-        bool changed = false;
-        for (int row = y; row < y + h; ++row) {
-            unsigned char* to = copy->pPixels.get() + static_cast<size_t>(row) * copy->nW + x;
-            if (std::memcmp(to, layer->line[row] + x, static_cast<size_t>(w)) == 0) continue;
-            std::memcpy(to, layer->line[row] + x, static_cast<size_t>(w));
-            changed = true;
-        }
-        if (changed) copy->nFirstStale = std::min(copy->nFirstStale, y / LAYER_BLOCK_SIZE);
+        for (int row = y; row < y + h; ++row)
+            std::memcpy(copy->pPixels.get() + static_cast<size_t>(row) * copy->nW + x, layer->line[row] + x,
+                        static_cast<size_t>(w));
+        copy->nFirstStale = std::min(copy->nFirstStale, y / LAYER_BLOCK_SIZE);
     }
     ClearLayerWatch(&copy->watch);
 }
