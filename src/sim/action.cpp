@@ -69,10 +69,20 @@ void HarvestPlanets(ActionParam& param) {
     }
 }
 
-void MoveWaves(ActionParam& param) {
+// The waves and projectiles of a frame test the bounty circles of one list,
+// gathered once: neither adds an NPC or moves one, and a collection ends a
+// timer, which the tests read from the circle itself. One list per thread
+// that plays frames, kept so that a frame allocates nothing.
+static CircleReachList& FrameCircles(ActionParam& param) {
+    static thread_local CircleReachList circles;
+    GatherCircles(param.pNPCs, &circles);
+    return circles;
+}
+
+static void MoveWavesAmong(ActionParam& param, const CircleReachList& circles) {
     WaveList& waves = *param.pWaves;
     for (auto it = waves.begin(); it != waves.end();) {
-        MoveWave(param.pPlanets, param.pNPCs, &*it, param.pSpace, param.pSubspace);
+        MoveWave(param.pPlanets, &circles, &*it, param.pSpace, param.pSubspace);
         if (it->nPower <= 9 || it->vfStrength.empty())
             it = waves.erase(it);
         else
@@ -80,12 +90,12 @@ void MoveWaves(ActionParam& param) {
     }
 }
 
-void MoveBombs(ActionParam& param) {
+static void MoveBombsAmong(ActionParam& param, const CircleReachList& circles) {
     BombList& bombs = *param.pBombs;
     // Fragments appended by a burst are at the back and are reached later in
     // this same pass: list iterators stay valid while elements are added.
     for (auto it = bombs.begin(); it != bombs.end();) {
-        MoveBomb(param.pPlanets, param.pNPCs, &*it, param.pSpace, param.pSubspace);
+        MoveBomb(param.pPlanets, &circles, &*it, param.pSpace, param.pSubspace);
         if (it->fRange < 0) {
             if (it->bExplodes) BurstBomb(param, *it);
             it = bombs.erase(it);
@@ -94,6 +104,10 @@ void MoveBombs(ActionParam& param) {
         }
     }
 }
+
+void MoveWaves(ActionParam& param) { MoveWavesAmong(param, FrameCircles(param)); }
+
+void MoveBombs(ActionParam& param) { MoveBombsAmong(param, FrameCircles(param)); }
 
 void MoveNPCs(ActionParam& param) {
     NPCList& npcs = *param.pNPCs;
@@ -181,8 +195,9 @@ bool Action(ActionParam& param) {
     if (turn == 0) FireOrders(param);
     if (turn == 50) EconomyOrders(param);
     if (turn % 33 == 0) HarvestPlanets(param);
-    MoveWaves(param);
-    MoveBombs(param);
+    const CircleReachList& circles = FrameCircles(param);
+    MoveWavesAmong(param, circles);
+    MoveBombsAmong(param, circles);
     MoveNPCs(param);
     AgeFlashes(param);
     Upkeep(param);

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "front/sound.h"
 #include "gfx/aa.h"
@@ -11,12 +13,39 @@
 #include "sim/starmatter.h"
 #include "sim/saturate.h"
 
+// The cosine and sine of a heading. A projectile keeps its heading for its
+// whole flight and steps every frame, so the last headings seen are kept in
+// a small table (per thread that plays frames), found by their bits: the
+// same float gives the same cosf and sinf, so a kept pair is what the
+// functions would return.
+static void HeadingOf(float angle, float* c, float* s) {
+    struct Kept {
+        uint32_t bits = 0;
+        bool valid = false;
+        float c = 0.0f, s = 0.0f;
+    };
+    static thread_local Kept kept[256];
+    uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    Kept& k = kept[(bits ^ (bits >> 8) ^ (bits >> 16) ^ (bits >> 24)) & 255u];
+    if (!k.valid || k.bits != bits) {
+        k.bits = bits;
+        k.valid = true;
+        k.c = cosf(angle);
+        k.s = sinf(angle);
+    }
+    *c = k.c;
+    *s = k.s;
+}
+
 // Where the projectile stands, relative to (offX, offY): the launch point
 // plus nDistance steps along the heading, the sum truncated as a whole.
 static void BombPosition(const SBomb& bomb, int offX, int offY, int* x, int* y) {
     float distance = static_cast<float>(bomb.nDistance);
-    *x = static_cast<int>(cosf(bomb.fAngle) * distance + bomb.nX - offX);
-    *y = static_cast<int>(sinf(bomb.fAngle) * distance + bomb.nY - offY);
+    float c, s;
+    HeadingOf(bomb.fAngle, &c, &s);
+    *x = static_cast<int>(c * distance + bomb.nX - offX);
+    *y = static_cast<int>(s * distance + bomb.nY - offY);
 }
 
 static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
@@ -39,13 +68,27 @@ static void HitPlanets(PlanetVector* planets, SBomb* bomb, int x, int y) {
     }
 }
 
-static void CollectCircles(PlanetVector* planets, NPCList* npcs, SBomb* bomb, int x, int y) {
-    for (SNPC& circle : *npcs) {
-        if (circle.nType != 1) continue;
-        float dx = circle.fX - x;
-        float dy = circle.fY - y;
-        float reach = static_cast<float>(circle.nRange / 16 + 3);
-        if (dx * dx + dy * dy < reach * reach && circle.nTimer > 0) {
+static void CollectCircles(PlanetVector* planets, const CircleReachList& circles, SBomb* bomb, int x, int y) {
+    const size_t n = circles.vpCircle.size();
+    const float* cx = circles.vfX.data();
+    const float* cy = circles.vfY.data();
+    const float* reach2 = circles.vfReach2.data();
+    // Almost always no circle is in reach: one pass without side effects
+    // (which the compiler vectorises) finds that out, the same comparisons
+    // as below.
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    int any = 0;
+    for (size_t k = 0; k < n; k++) {
+        const float dx = cx[k] - fx;
+        const float dy = cy[k] - fy;
+        any |= dx * dx + dy * dy < reach2[k] ? 1 : 0;
+    }
+    if (!any) return;
+    for (size_t k = 0; k < n; k++) {
+        const float dx = cx[k] - x;
+        const float dy = cy[k] - y;
+        SNPC& circle = *circles.vpCircle[k];
+        if (dx * dx + dy * dy < reach2[k] && circle.nTimer > 0) {
             (*planets)[bomb->nOwner].nScore += circle.nTimer / 100;
             circle.nTimer = -999;
             bomb->fRange = 0;
@@ -53,7 +96,7 @@ static void CollectCircles(PlanetVector* planets, NPCList* npcs, SBomb* bomb, in
     }
 }
 
-void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
+void MoveBomb(PlanetVector* planets, const CircleReachList* circles, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
     if (bomb->nDelay > 0) {
         bomb->nDelay -= 1;
         return;
@@ -72,7 +115,13 @@ void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, 
     }
     if (bomb->bSubspace) return;
     HitPlanets(planets, bomb, x, y);
-    if (g_nGameType == 1) CollectCircles(planets, npcs, bomb, x, y);
+    if (g_nGameType == 1 && circles) CollectCircles(planets, *circles, bomb, x, y);
+}
+
+void MoveBomb(PlanetVector* planets, NPCList* npcs, SBomb* bomb, BITMAP* space, BITMAP* subspace) {
+    CircleReachList circles;
+    GatherCircles(npcs, &circles);
+    MoveBomb(planets, &circles, bomb, space, subspace);
 }
 
 void DrawBomb(SBomb* bomb, int viewX, int viewY) {

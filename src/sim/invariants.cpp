@@ -1,6 +1,8 @@
 #include "sim/invariants.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +29,19 @@ struct Checker {
         Expect(std::isfinite(value), [&what] { return what() + " is not finite"; });
     }
 };
+
+// Whether every value is finite, by the exponent bits (all ones for an
+// infinity or NaN) in a pass the compiler vectorises: a wave's front holds
+// thousands of samples and is checked every frame.
+bool AllFinite(const std::vector<float>& values) {
+    uint32_t bad = 0;
+    for (float value : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        bad |= (bits & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+    }
+    return bad == 0;
+}
 
 bool NamesPlanet(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
@@ -61,7 +76,7 @@ bool CheckWorldInvariants(const ActionParam& param, std::string* why) {
             c.Expect(NamesPlanet(w.nOwner, count), [&] { return "a wave has unknown owner " + std::to_string(w.nOwner); });
             c.ExpectFinite(w.fAngleFrom, "a wave's start angle");
             c.ExpectFinite(w.fAngleTo, "a wave's end angle");
-            for (float s : w.vfStrength) c.ExpectFinite(s, "a wave's strength sample");
+            c.Expect(AllFinite(w.vfStrength), [] { return std::string("a wave's strength sample is not finite"); });
         }
     }
     if (param.pBombs) {

@@ -9,6 +9,7 @@
 #include "gfx/page.h"
 #include "shared/assets.h"
 #include "sim/layer.h"
+#include "sim/saturate.h"
 
 static float SquaredDistance(float dx, float dy) { return dx * dx + dy * dy; }
 
@@ -141,5 +142,29 @@ void DrawNPC(SNPC* npc, int viewX, int viewY) {
         putpixel(page, static_cast<int>(fx - 1), y, 118);
         putpixel(page, x, static_cast<int>(fy + 1), 118);
         putpixel(page, x, static_cast<int>(fy - 1), 118);
+    }
+}
+
+void GatherCircles(NPCList* npcs, CircleReachList* out) {
+    out->vfX.clear();
+    out->vfY.clear();
+    out->vfReach2.clear();
+    out->vnX.clear();
+    out->vnY.clear();
+    out->vnRadius.clear();
+    out->vpCircle.clear();
+    if (g_nGameType != 1 || !npcs) return;
+    for (SNPC& circle : *npcs) {
+        // A circle already collected (or not yet counting) cannot be
+        // collected again this frame: waves and projectiles only end timers.
+        if (circle.nType != 1 || circle.nTimer <= 0) continue;
+        const float reach = static_cast<float>(circle.nRange / 16 + 3);
+        out->vfX.push_back(circle.fX);
+        out->vfY.push_back(circle.fY);
+        out->vfReach2.push_back(reach * reach);
+        out->vnX.push_back(TruncToInt(circle.fX));
+        out->vnY.push_back(TruncToInt(circle.fY));
+        out->vnRadius.push_back(circle.nRange / 16);
+        out->vpCircle.push_back(&circle);
     }
 }

@@ -47,20 +47,27 @@ int GetWaveLaunchPower(float energy, float span) {
     return TruncToInt(energy * 10 / span);
 }
 
-bool CollideCircleWithWave(int x, int y, int r, SWave* wave) {
+// Whether the circle touches the wave's whole ring (its arc aside): the
+// cheap part of the test, inline, as most circles stand far from most rings.
+static inline bool CircleMeetsRing(int x, int y, int r, const SWave* wave) {
     const float dx = static_cast<float>(x - wave->nX);
     const float dy = static_cast<float>(y - wave->nY);
     const float d2 = dx * dx + dy * dy;
     const float outer = static_cast<float>(r) + static_cast<float>(wave->nRadius);
     if (d2 > outer * outer) return false;
     const float inner = static_cast<float>(wave->nRadius) - static_cast<float>(r);
-    if (inner * inner > d2) return false;
+    return !(inner * inner > d2);
+}
 
+// The rest of the test, for a circle that meets the ring: on the arc's
+// directions, or reaching over one of its ends.
+static bool CircleMeetsArc(int x, int y, int r, const SWave* wave) {
+    const float dx = static_cast<float>(x - wave->nX);
+    const float dy = static_cast<float>(y - wave->nY);
     float a = atan2f(dy, dx);
     if (a < 0.0f) a = static_cast<float>(a + TWO_PI);
     if (GetCorrectAngle(a, wave->fAngleFrom, wave->fAngleTo) >= 0.0f) return true;
 
-    // Off the arc's directions the circle can still reach over one of its ends.
     const float radius = static_cast<float>(wave->nRadius);
     const float r2 = static_cast<float>(r) * static_cast<float>(r);
     for (float end : {wave->fAngleFrom, wave->fAngleTo}) {
@@ -69,6 +76,10 @@ bool CollideCircleWithWave(int x, int y, int r, SWave* wave) {
         if (r2 > ex * ex + ey * ey) return true;
     }
     return false;
+}
+
+bool CollideCircleWithWave(int x, int y, int r, SWave* wave) {
+    return CircleMeetsRing(x, y, r, wave) && CircleMeetsArc(x, y, r, wave);
 }
 
 // The strength a front pixel loses to subspace of value p: trunc((100 - p) * 0.2),
@@ -119,38 +130,56 @@ static inline void ApplyFrontPixel(BITMAP* layer, int x, int y, float s, const S
     }
 }
 
+// What every pixel of one move's front reads, copied out of the wave and
+// its data into a record of the move's own: the front's byte writes may
+// alias anything a pointer reaches, and would otherwise reload these for
+// every pixel.
+struct FrontMove {
+    float* samples;
+    int n;  // samples the front's numbers are clamped to
+    int from, to, circumference;
+    const BITMAP* sub;
+    const SWaveProcData* d;
+
+    explicit FrontMove(const SWaveProcData& data)
+        : samples(data.pWave->vfStrength.data()),
+          n(static_cast<int>(std::min(data.pvfScratch->size(), data.pWave->vfStrength.size()))),
+          from(data.nIndexFrom),
+          to(data.nIndexTo),
+          circumference(data.nCircumference),
+          sub(data.pSubspace),
+          d(&data) {}
+};
+
 // One pixel of the front; `total` is the running sum the move keeps.
-static inline void FrontPixel(BITMAP* layer, int x, int y, int index, const SWaveProcData& d, bool edge,
-                              float& total) {
-    std::vector<float>& samples = d.pWave->vfStrength;
-    const int n = static_cast<int>(std::min(d.pvfScratch->size(), samples.size()));
-    if (n == 0) return;
-    int k = get_correct_index(index, d.nIndexFrom, d.nIndexTo, d.nCircumference);
+static inline void FrontPixel(BITMAP* layer, int x, int y, int index, const FrontMove& m, bool edge, float& total) {
+    if (m.n == 0) return;
+    int k = get_correct_index(index, m.from, m.to, m.circumference);
     if (k < 0) k = 0;
-    if (k > n - 1) k = n - 1;
+    if (k > m.n - 1) k = m.n - 1;
 
     if (!edge) {
         // Inside the band: the strength its outer pixel left, without loss.
-        ApplyFrontPixel(layer, x, y, samples[k], &d);
+        ApplyFrontPixel(layer, x, y, m.samples[k], m.d);
         return;
     }
     // Outside the subspace layer counts as its lowest value, as getpixel's -1.
-    const BITMAP* sub = d.pSubspace;
+    const BITMAP* sub = m.sub;
     const int loss = sub && x >= 0 && y >= 0 && x < sub->w && y < sub->h ? kFrontLoss.of[sub->line[y][x]]
                                                                            : kLossOutside;
-    float s = samples[k] - static_cast<float>(loss);
+    float s = m.samples[k] - static_cast<float>(loss);
     if (s < 0.0f) s = 0.0f;
     total += s;
-    ApplyFrontPixel(layer, x, y, s, &d);
-    samples[k] = s;
+    ApplyFrontPixel(layer, x, y, s, m.d);
+    m.samples[k] = s;
 }
 
 void WaveProc(BITMAP* layer, int x, int y, int index, void* data, bool edge) {
     const SWaveProcData* d = static_cast<const SWaveProcData*>(data);
-    FrontPixel(layer, x, y, index, *d, edge, *d->pfTotal);
+    FrontPixel(layer, x, y, index, FrontMove(*d), edge, *d->pfTotal);
 }
 
-void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, BITMAP* subspace) {
+void MoveWave(PlanetVector* planets, const CircleReachList* circles, SWave* wave, BITMAP* space, BITMAP* subspace) {
     const int R = wave->nRadius + 1;
     const float span = GetSpan(wave->fAngleFrom, wave->fAngleTo);
     const int m = static_cast<int>(wave->vfStrength.size());
@@ -179,17 +208,24 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
     const float fn = static_cast<float>(n);
     for (int k = 0; k < n; k++) scratch[k] = fm * (static_cast<float>(k) / fn);
 
+    // The sum stays in a local of its own (its address is never taken), so
+    // that it lives in a register across the loop.
     float total = 0.0f;
-    const float* samples = wave->vfStrength.data();
-    for (int k = 0; k < n; k++) {
-        const float pos = scratch[k];
-        int lo = static_cast<int>(pos);
-        int hi = lo + 1;
-        if (hi >= m) lo = hi = m - 1;
-        float v = Interpolate(samples[lo], samples[hi], pos - static_cast<float>(lo));
-        if (v < 0.0f) v = 0.0f;
-        total += v;
-        scratch[k] = v * f;
+    {
+        const float* samples = wave->vfStrength.data();
+        float* out = scratch.data();
+        float sum = 0.0f;
+        for (int k = 0; k < n; k++) {
+            const float pos = out[k];
+            int lo = static_cast<int>(pos);
+            int hi = lo + 1;
+            if (hi >= m) lo = hi = m - 1;
+            float v = Interpolate(samples[lo], samples[hi], pos - static_cast<float>(lo));
+            if (v < 0.0f) v = 0.0f;
+            sum += v;
+            out[k] = v * f;
+        }
+        total = sum;
     }
     // Once the average sample has fallen below 1 only what the front pixels
     // keep after their loss counts toward the wave's power.
@@ -209,7 +245,6 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
         data.pWave = wave;
         data.pvfScratch = &scratch;
         data.pSubspace = subspace;
-        data.pfTotal = &total;
         data.fFactor = f;
         data.nCircumference = N;
         data.pPlanets = !wave->bSubspace && PlanetNearRing(planets, wave, R) ? planets : nullptr;
@@ -218,19 +253,31 @@ void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, 
         data.bSubspace = wave->bSubspace;
         // The walk of cont_arc with WaveProc's work inlined: the same pixels
         // in the same order, without a call per pixel.
+        const FrontMove move(data);
+        float sum = total;
         arc_walk::WalkArc(layer, wave->nX, wave->nY, R, wave->fAngleFrom, wave->fAngleTo,
-                          [&](int x, int y, int index, bool edge) { FrontPixel(layer, x, y, index, data, edge, total); });
+                          [&](int x, int y, int index, bool edge) { FrontPixel(layer, x, y, index, move, edge, sum); });
+        total = sum;
     }
     wave->nPower = TruncToInt(total * f - 1);
 
-    if (g_nGameType != 1 || wave->bSubspace || !npcs) return;
-    for (SNPC& npc : *npcs) {
-        if (npc.nType != 1 || npc.nTimer <= 0) continue;
-        if (!CollideCircleWithWave(TruncToInt(npc.fX), TruncToInt(npc.fY), npc.nRange / 16, wave)) continue;
+    if (g_nGameType != 1 || wave->bSubspace || !circles) return;
+    const size_t count = circles->vpCircle.size();
+    for (size_t k = 0; k < count; k++) {
+        const int x = circles->vnX[k], y = circles->vnY[k], r = circles->vnRadius[k];
+        if (!CircleMeetsRing(x, y, r, wave)) continue;
+        SNPC& npc = *circles->vpCircle[k];
+        if (npc.nTimer <= 0 || !CircleMeetsArc(x, y, r, wave)) continue;
         if (planets && wave->nOwner >= 0 && wave->nOwner < static_cast<int>(planets->size()))
             (*planets)[wave->nOwner].nScore += npc.nTimer / 100;
         npc.nTimer = -999;  // collected: the NPC step removes it this frame
     }
+}
+
+void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, BITMAP* subspace) {
+    CircleReachList circles;
+    GatherCircles(npcs, &circles);
+    MoveWave(planets, &circles, wave, space, subspace);
 }
 
 void proc_fn(BITMAP* page, int x, int y, int index, void* data, bool) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/world.h"
+#include "sim/npc.h"
 
 struct BITMAP;
 
@@ -21,6 +22,9 @@ struct SWaveProcData {
     bool bSubspace = false;
 };
 
+// One move of a wave; `circles` from GatherCircles this frame (null outside
+// Bounty). The form with the NPC list gathers them itself.
+void MoveWave(PlanetVector* planets, const CircleReachList* circles, SWave* wave, BITMAP* space, BITMAP* subspace);
 void MoveWave(PlanetVector* planets, NPCList* npcs, SWave* wave, BITMAP* space, BITMAP* subspace);
 void WaveProc(BITMAP* layer, int x, int y, int index, void* data, bool edge);
 void DrawWave(SWave* wave, int viewX, int viewY);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -302,4 +303,69 @@ TEST(RingWalk, ColumnRangesVisitWhatEveryColumnWalkVisits) {
                                 [&](int x, int y, int i, bool e) { every.push_back({x, y, i, e}); });
         ASSERT_EQ(ranged, every) << "r " << r << " from " << from << " to " << to;
     }
+}
+
+// The walk's column bands come from integer square roots for rings up to
+// kExactRing: that is only the same as the float roots it was written with
+// if the truncated single-precision root of every integer a float holds
+// exactly is its integer root. All of them, as the claim is about each.
+TEST(RingWalk, TruncatedFloatRootOfEveryExactSquareDifferenceIsTheIntegerRoot) {
+    const long long limit = static_cast<long long>(arc_walk::kExactRing) * arc_walk::kExactRing;
+    long long root = 0;
+    for (long long n = 0; n <= limit; n++) {
+        if ((root + 1) * (root + 1) <= n) root++;
+        const float f = static_cast<float>(n);
+        ASSERT_EQ(static_cast<double>(f), static_cast<double>(n)) << n;
+        ASSERT_EQ(static_cast<long long>(sqrtf(f)), root) << n;
+    }
+    EXPECT_EQ(arc_walk::FloorSqrt(limit), arc_walk::kExactRing);
+    EXPECT_EQ(arc_walk::FloorSqrt(limit - 1), arc_walk::kExactRing - 1);
+}
+
+// Column by column, upward and after jumps, the band of an exact ring is the
+// band of the square roots; a ring past kExactRing takes the roots.
+TEST(RingWalk, ColumnBandsMatchTheSquareRootsOverUpwardColumnsAndJumps) {
+    for (int r : {1, 2, 3, 7, 64, 333, 1000, 2047, 4095, 4096, 4097, 6000}) {
+        arc_walk::ColumnBand band(r);
+        const float r2 = arc_walk::Square(r), rIn2 = arc_walk::Square(r - 1);
+        for (int i = 0; i < r; i += (i % 97 == 96) ? 3 : 1) {  // a jump now and then
+            band.At(i);
+            const float i2 = arc_walk::Square(i);
+            const float innerSq = rIn2 - i2;
+            ASSERT_EQ(band.outer, static_cast<int>(sqrtf(r2 - i2))) << r << " " << i;
+            ASSERT_EQ(band.inner, innerSq >= 0.0f ? static_cast<int>(sqrtf(innerSq)) : -1) << r << " " << i;
+        }
+    }
+}
+
+// Most pixels of a large ring lie outside the world: rings around, beside,
+// across and far from a small bitmap, with radii past kExactRing too, visit
+// what the walk over every column visits, in the same order.
+TEST(RingWalk, RingsMostlyOutsideTheBitmapVisitWhatEveryColumnWalkVisits) {
+    TestLayer layer(120, 90, 0);
+    std::srand(29);
+    auto angle = [] { return static_cast<float>(std::rand() % 62832) / 10000.0f; };
+    using Visits = std::vector<std::vector<int>>;
+    int touched = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int span = round % 2 == 0 ? 300 : 9000;
+        int r = 1 + std::rand() % span;
+        const int cx = std::rand() % (2 * span + 120) - span, cy = std::rand() % (2 * span + 90) - span;
+        if (round % 4 == 1) {
+            // A large ring through a point of the bitmap.
+            const int px = std::rand() % 120, py = std::rand() % 90;
+            r = std::max(1, static_cast<int>(std::hypot(cx - px, cy - py)) + std::rand() % 5 - 2);
+        }
+        float from = angle(), to = angle();
+        if (round % 5 == 0) to = from + 0.01f * (std::rand() % 5);
+        Visits ranged, every;
+        arc_walk::WalkArc(layer.bmp, cx, cy, r, from, to,
+                          [&](int x, int y, int i, bool e) { ranged.push_back({x, y, i, e}); });
+        arc_walk::WalkArc<true>(layer.bmp, cx, cy, r, from, to,
+                                [&](int x, int y, int i, bool e) { every.push_back({x, y, i, e}); });
+        ASSERT_EQ(ranged, every) << "r " << r << " at " << cx << "," << cy << " from " << from << " to " << to;
+        touched += !every.empty();
+    }
+    // The cases are not all misses.
+    EXPECT_GT(touched, 60);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 #include "sim/starmatter.h"
 #include "test_layer.h"
 
@@ -141,4 +145,100 @@ TEST(DestroyStars, DiscAtACornerStaysInside) {
     EXPECT_EQ(layer.at(1, 0), 35);
     EXPECT_EQ(layer.at(0, 2), 30);
     EXPECT_EQ(layer.at(6, 6), 33);
+}
+
+namespace {
+
+// Both disc operations as they were first written: column by column, a
+// square root per pixel. The row-by-row tables must give the same bytes and
+// sums; this is the yardstick.
+template <typename Fn>
+void FirstDiscWalk(BITMAP* layer, int x, int y, int R, Fn fn) {
+    for (int i = 0; i < R; i++) {
+        const int jMax = static_cast<int>(std::sqrt(static_cast<double>(static_cast<float>(R * R - i * i))));
+        for (int j = 0; j <= jMax; j++) {
+            const float d = std::sqrt(static_cast<float>(i * i + j * j));
+            const int xs[2] = {x + i, x - i}, ys[2] = {y + j, y - j};
+            for (int a = 0; a < (i == 0 ? 1 : 2); a++) {
+                if (xs[a] < 0 || xs[a] >= layer->w) continue;
+                for (int b = 0; b < (j == 0 ? 1 : 2); b++) {
+                    if (ys[b] < 0 || ys[b] >= layer->h) continue;
+                    fn(layer->line[ys[b]][xs[a]], d);
+                }
+            }
+        }
+    }
+}
+
+int FirstHarvest(BITMAP* space, int x, int y, int R, int* outRemaining) {
+    int gained = 0, remaining = 0;
+    const float k = -10.1f / static_cast<float>(R);
+    FirstDiscWalk(space, x, y, R, [&](unsigned char& pixel, float d) {
+        const int v = pixel;
+        if (v <= 0) return;
+        const int take = static_cast<int>(d * k + 10.0f);
+        int left = v - take;
+        if (left < 0) {
+            gained += v;
+            left = 0;
+        } else {
+            gained += take;
+            remaining += left;
+        }
+        pixel = static_cast<unsigned char>(left);
+    });
+    *outRemaining = remaining;
+    return gained;
+}
+
+void FirstDestroy(BITMAP* layer, int x, int y, int R, float strength) {
+    const float k = 10.1f / static_cast<float>(R) * strength;
+    FirstDiscWalk(layer, x, y, R, [&](unsigned char& pixel, float d) {
+        const int v = pixel;
+        if (v <= 0) return;
+        const float loss = d * k;
+        if (!(loss > 0.0f)) return;
+        pixel = loss >= static_cast<float>(v) ? 0 : static_cast<unsigned char>(v - static_cast<int>(loss));
+    });
+}
+
+bool SameBytes(const TestLayer& a, const TestLayer& b) {
+    for (int y = 0; y < a.bmp->h; y++)
+        if (std::memcmp(a.bmp->line[y], b.bmp->line[y], a.bmp->w) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+// Random layers (empty, thin and rich pixels), radii of the game and beyond
+// the kept tables, centres inside, on the edges and outside, strengths from
+// nothing to overwhelming: the same layer, gain and remainder as the walk
+// the disc operations were first written as.
+TEST(DiscOperations, RowTablesGiveWhatTheFirstColumnWalkGave) {
+    std::srand(41);
+    for (int round = 0; round < 400; ++round) {
+        const int w = 40 + std::rand() % 90, h = 40 + std::rand() % 90;
+        TestLayer mine(w, h, 0), first(w, h, 0);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const int v = std::rand() % 3 == 0 ? 0 : std::rand() % (round % 2 ? 12 : 100);
+                mine.set(x, y, v);
+                first.set(x, y, v);
+            }
+        const int radii[] = {1, 2, 10, 14, 42, 1 + std::rand() % 60, 250 + std::rand() % 20};
+        const int R = radii[round % 7];
+        const int x = std::rand() % (w + 2 * R) - R, y = std::rand() % (h + 2 * R) - R;
+        if (round % 3 == 0) {
+            const float strengths[] = {0.0f, 0.05f, 0.5f, 1.0f, 37.0f, -1.0f};
+            const float strength = strengths[round % 6];
+            DestroyStars(mine.bmp, x, y, R, strength);
+            FirstDestroy(first.bmp, x, y, R, strength);
+        } else {
+            int remaining = -1, firstRemaining = -2;
+            const int gained = HarvestStarMatter(mine.bmp, x, y, R, &remaining);
+            ASSERT_EQ(gained, FirstHarvest(first.bmp, x, y, R, &firstRemaining)) << R << " at " << x << "," << y;
+            ASSERT_EQ(remaining, firstRemaining) << R << " at " << x << "," << y;
+        }
+        ASSERT_TRUE(SameBytes(mine, first)) << "round " << round << ": R " << R << " at " << x << "," << y;
+    }
 }
