@@ -77,13 +77,25 @@ inline ArcWindow MakeArcWindow(float from, float to) {
 // margin for the rounding of the ring's pixels.
 inline void ArcBounds(int cx, int cy, int r, float from, float to, int* x0, int* y0, int* x1, int* y1) {
     const ArcWindow win = MakeArcWindow(FoldAngle(from), FoldAngle(to));
+    // The octants' corner directions, worked out once: this runs for every
+    // move of every wave while a layer is watched.
+    struct Corners {
+        double c[9], s[9];
+        Corners() {
+            for (int k = 0; k <= 8; k++) {
+                c[k] = std::cos(k * kPi / 4);
+                s[k] = std::sin(k * kPi / 4);
+            }
+        }
+    };
+    static const Corners corners;
     double lx = 0, ly = 0, hx = 0, hy = 0;
     bool any = false;
     for (int o = 0; o < 8; o++) {
         if (!win.octants[o]) continue;
         for (int k = o; k <= o + 1; k++) {
-            const double x = r * std::cos(k * kPi / 4);
-            const double y = r * std::sin(k * kPi / 4);
+            const double x = r * corners.c[k];
+            const double y = r * corners.s[k];
             if (!any || x < lx) lx = x;
             if (!any || x > hx) hx = x;
             if (!any || y < ly) ly = y;
