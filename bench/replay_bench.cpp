@@ -14,6 +14,7 @@
 #include "game/replay_check.h"
 #include "gfx/page.h"
 #include "replay/replay_file.h"
+#include "replay/world_checksum.h"
 
 namespace {
 
@@ -95,5 +96,18 @@ void BM_ReadReplay100Turns(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadReplay100Turns)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One whole layer's checksum: the part of a recorded turn that reads the
+// most memory.
+void BM_LayerChecksum(benchmark::State& state) {
+    Prepare();
+    BITMAP* layer = create_bitmap_ex(8, 2048, 2048);
+    for (int y = 0; y < 2048; ++y)
+        for (int x = 0; x < 2048; ++x) layer->line[y][x] = static_cast<unsigned char>((x * 7 + y * 13) & 127);
+    for (auto _ : state) benchmark::DoNotOptimize(LayerChecksum(layer));
+    state.SetBytesProcessed(state.iterations() * 2048 * 2048);
+    destroy_bitmap(layer);
+}
+BENCHMARK(BM_LayerChecksum)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

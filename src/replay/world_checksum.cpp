@@ -105,22 +105,33 @@ void AddList(SHasher& s, const List* list, Fn add) {
 namespace world_checksum_detail {
 
 void HashRows(const unsigned char* const* lines, int w, int y0, int y1, uint64_t lanes[4]) {
-    // The lanes stay in registers: written through `lanes` they could be
-    // the bytes of a row, as far as the compiler knows.
-    uint64_t lane[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
+    // The lanes stay in registers, one variable each (written through
+    // `lanes` they could be the bytes of a row, as far as the compiler
+    // knows, and an array of them goes through the stack): the hash is as
+    // fast as four chains of multiplies allow.
+    uint64_t a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
     for (int y = y0; y < y1; ++y) {
         const unsigned char* row = lines[y];
         int x = 0;
         for (; x + 32 <= w; x += 32) {
-            uint64_t v[4];
-            std::memcpy(v, row + x, sizeof v);
-            for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], v[k]);
+            uint64_t v0, v1, v2, v3;
+            std::memcpy(&v0, row + x, 8);
+            std::memcpy(&v1, row + x + 8, 8);
+            std::memcpy(&v2, row + x + 16, 8);
+            std::memcpy(&v3, row + x + 24, 8);
+            a = Mix(a, v0);
+            b = Mix(b, v1);
+            c = Mix(c, v2);
+            d = Mix(d, v3);
         }
         uint64_t tail = static_cast<uint64_t>(y) << 32;
         for (; x < w; ++x) tail = Mix(tail, row[x]);
-        lane[0] = Mix(lane[0], tail);
+        a = Mix(a, tail);
     }
-    for (int k = 0; k < 4; ++k) lanes[k] = lane[k];
+    lanes[0] = a;
+    lanes[1] = b;
+    lanes[2] = c;
+    lanes[3] = d;
 }
 
 uint64_t FinishLayer(int w, int h, const uint64_t lanes[4]) {
