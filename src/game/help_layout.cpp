@@ -10,7 +10,7 @@ namespace {
 // A label of the help as the design places it: its box relative to the
 // pointer, and the pointer relative to the field it explains (or to the
 // screen's right edge for the buttons, which never move).
-struct SLabelSpec {
+struct SLabelEntry {
     const char* text;
     int field;       // EPanelField, or -1: x counted from `fromRight` edge
     int pointerDx;   // pointer x = field x + this, or W + this
@@ -19,7 +19,7 @@ struct SLabelSpec {
     bool pointer;
 };
 
-const SLabelSpec kLabelSpecs[] = {
+const SLabelEntry kLabelEntries[] = {
     {"Current Energy Reserves", FIELD_ENERGY, 38, -30, 160, 100, true},
     {"Harvestable Energy", FIELD_HARVEST, 48, -90, 60, 70, true},
     {"Shield Charge", FIELD_CHARGE, 48, -70, 40, 40, true},
@@ -61,17 +61,17 @@ struct SPlaced {
     }
 };
 
-SHelpLabel MakeLabel(const SLabelSpec& spec, int pointerX, int x1, int y1, const SPanelLayout& panel) {
+SHelpLabel MakeLabel(const SLabelEntry& entry, int pointerX, int x1, int y1, const SPanelLayout& panel) {
     const int th = text_height(font) / 2;
     SHelpLabel label;
-    label.pText = spec.text;
-    label.box = {x1, y1, x1 + spec.right - spec.left, y1 + LABEL_HEIGHT};
+    label.pText = entry.text;
+    label.box = {x1, y1, x1 + entry.right - entry.left, y1 + LABEL_HEIGHT};
     label.nTextX = x1 + 2;
     // The design centres the bottom labels' text a pixel higher.
-    label.nTextY = y1 + (spec.y1 >= 0 ? 8 : 7) - th;
-    label.bPointer = spec.pointer;
+    label.nTextY = y1 + (entry.y1 >= 0 ? 8 : 7) - th;
+    label.bPointer = entry.pointer;
     label.nPointerX = pointerX;
-    if (spec.y1 >= 0) {  // from the top bar down to the box
+    if (entry.y1 >= 0) {  // from the top bar down to the box
         label.nPointerY1 = panel.nTopBarBottom;
         label.nPointerY2 = y1;
     } else {  // from the box down to the bottom bar
@@ -85,10 +85,10 @@ SHelpLabel MakeLabel(const SLabelSpec& spec, int pointerX, int x1, int y1, const
 
 // Where a label's pointer stands: at its field, at the screen's right edge
 // for the buttons, or nowhere for the planet's two.
-static int PointerX(const SLabelSpec& spec, const SPanelLayout& panel) {
-    if (spec.field >= 0) return panel.fields[spec.field].nX + spec.pointerDx;
-    if (spec.field == -1) return panel.nW + spec.pointerDx;
-    return spec.pointerDx;
+static int PointerX(const SLabelEntry& entry, const SPanelLayout& panel) {
+    if (entry.field >= 0) return panel.fields[entry.field].nX + entry.pointerDx;
+    if (entry.field == -1) return panel.nW + entry.pointerDx;
+    return entry.pointerDx;
 }
 
 // Strictly: the label's box meets no other box or pointer, and its pointer
@@ -109,23 +109,23 @@ static bool Fits(const SHelpLabel& label, const SPanelLayout& panel, const SPlac
 // reaching right from its pointer as far as it can (so that the pointers of
 // labels further left, placed after it, run past it); any other label the
 // nearest free place, a step up or down and two pixels sideways at a time.
-static SHelpLabel PlaceLabel(const SLabelSpec& spec, const SPanelLayout& panel, const SPlaced& placed) {
+static SHelpLabel PlaceLabel(const SLabelEntry& entry, const SPanelLayout& panel, const SPlaced& placed) {
     const int W = panel.nW;
     const int H = panel.nH;
-    const int pointerX = PointerX(spec, panel);
-    const int width = spec.right - spec.left;
-    const int designX = std::max(0, std::min(pointerX + spec.left, W - 1 - width));
-    const int designY = spec.y1 >= 0 ? spec.y1 : H + spec.y1;
-    const SHelpLabel design = MakeLabel(spec, pointerX, designX, designY, panel);
+    const int pointerX = PointerX(entry, panel);
+    const int width = entry.right - entry.left;
+    const int designX = std::max(0, std::min(pointerX + entry.left, W - 1 - width));
+    const int designY = entry.y1 >= 0 ? entry.y1 : H + entry.y1;
+    const SHelpLabel design = MakeLabel(entry, pointerX, designX, designY, panel);
     if (Fits(design, panel, placed, true)) return design;
 
-    const int minX = std::max(0, spec.pointer ? pointerX - width : designX - 100);
-    const int maxX = std::min(W - 1 - width, spec.pointer ? pointerX : designX + 100);
+    const int minX = std::max(0, entry.pointer ? pointerX - width : designX - 100);
+    const int maxX = std::min(W - 1 - width, entry.pointer ? pointerX : designX + 100);
     for (bool strict : {true, false}) {
-        if (spec.pointer && spec.y1 >= 0) {
+        if (entry.pointer && entry.y1 >= 0) {
             for (int y = FIRST_STEP; y + LABEL_HEIGHT < H - 15; y += LABEL_STEP) {
                 for (int x = std::min(maxX, pointerX - 2); x >= minX; x -= 2) {
-                    const SHelpLabel candidate = MakeLabel(spec, pointerX, x, y, panel);
+                    const SHelpLabel candidate = MakeLabel(entry, pointerX, x, y, panel);
                     if (Fits(candidate, panel, placed, strict)) return candidate;
                 }
             }
@@ -135,7 +135,7 @@ static SHelpLabel PlaceLabel(const SLabelSpec& spec, const SPanelLayout& panel, 
             for (int s = 0; s <= W + 1; s++) {
                 const int x = designX + (s + 1) / 2 * 2 * (s % 2 == 1 ? -1 : 1);
                 if (x < minX || x > maxX) continue;
-                const SHelpLabel candidate = MakeLabel(spec, pointerX, x, y, panel);
+                const SHelpLabel candidate = MakeLabel(entry, pointerX, x, y, panel);
                 if (Fits(candidate, panel, placed, strict)) return candidate;
             }
         }
@@ -144,7 +144,7 @@ static SHelpLabel PlaceLabel(const SLabelSpec& spec, const SPanelLayout& panel, 
 }
 
 std::vector<SHelpLabel> LayOutHelp(const SPanelLayout& panel) {
-    constexpr int count = sizeof(kLabelSpecs) / sizeof(kLabelSpecs[0]);
+    constexpr int count = sizeof(kLabelEntries) / sizeof(kLabelEntries[0]);
     // Placed as a staircase: the fields' labels, whose boxes reach right of
     // their pointers, from the rightmost pointer to the leftmost; then the
     // buttons', which reach left, from the leftmost. Each pointer then runs
@@ -152,7 +152,7 @@ std::vector<SHelpLabel> LayOutHelp(const SPanelLayout& panel) {
     // nothing, so where they fit every label keeps its own.
     std::vector<int> order;
     for (int i = 0; i < count; i++) order.push_back(i);
-    auto pointerOf = [&](int i) { return PointerX(kLabelSpecs[i], panel); };
+    auto pointerOf = [&](int i) { return PointerX(kLabelEntries[i], panel); };
     // Equal pointers keep the design's order.
     std::sort(order.begin(), order.begin() + FIELD_COST + 1, [&](int a, int b) {
         return pointerOf(a) != pointerOf(b) ? pointerOf(a) > pointerOf(b) : a < b;
@@ -164,7 +164,7 @@ std::vector<SHelpLabel> LayOutHelp(const SPanelLayout& panel) {
     std::vector<SHelpLabel> labels(count);
     SPlaced placed;
     for (int i : order) {
-        const SHelpLabel label = PlaceLabel(kLabelSpecs[i], panel, placed);
+        const SHelpLabel label = PlaceLabel(kLabelEntries[i], panel, placed);
         placed.boxes.push_back(label.box);
         if (label.bPointer)
             placed.pointers.push_back({label.nPointerX, label.nPointerY1, label.nPointerX, label.nPointerY2});

@@ -22,7 +22,7 @@ using namespace front_test;
 
 namespace {
 
-struct SMissionSpec {
+struct SMissionEntry {
     std::string file;
     std::string name;  // empty: no "name" key
     int starts;
@@ -72,7 +72,7 @@ protected:
     // Writes the missions (shape images grey 128: previews of level 50) and
     // runs InitMenu in that folder. `withFolder` false leaves missions/ out;
     // `subfolders` are made inside it.
-    void StartMenu(const std::vector<SMissionSpec>& missions, bool withFolder = true,
+    void StartMenu(const std::vector<SMissionEntry>& missions, bool withFolder = true,
                    const std::vector<std::string>& subfolders = {}) {
         std::string folder = m_dir + "/missions";
         if (withFolder) {
@@ -81,7 +81,7 @@ protected:
             WriteGreyImage(folder + "/grey.bmp", 128, 128);
             WriteGreyImage(folder + "/small.bmp", 64, 128);
         }
-        for (const SMissionSpec& m : missions) {
+        for (const SMissionEntry& m : missions) {
             FILE* f = fopen((folder + "/" + m.file).c_str(), "w");
             ASSERT_NE(f, nullptr);
             if (!m.name.empty()) fprintf(f, "name = %s\n", m.name.c_str());
@@ -98,7 +98,7 @@ protected:
     }
 
     // The menu anew on a page of the given size.
-    void StartMenuAt(const SSize& size, const std::vector<SMissionSpec>& missions) {
+    void StartMenuAt(const SSize& size, const std::vector<SMissionEntry>& missions) {
         UsePage(size.w, size.h);
         DeInitMenu();
         std::filesystem::remove_all(m_dir + "/missions");
@@ -166,7 +166,7 @@ protected:
     SMenuState m_state;
 };
 
-const std::vector<SMissionSpec> kTwoMissions = {{"four.mis", "Four", 4}, {"two.mis", "Two", 2}};
+const std::vector<SMissionEntry> kTwoMissions = {{"four.mis", "Four", 4}, {"two.mis", "Two", 2}};
 
 TEST_F(MenuTest, ScreensAreLaidOutForTheScreenSize) {
     for (const SSize& s : {SSize{800, 600}, SSize{1024, 768}, SSize{1281, 1025}}) {
@@ -626,7 +626,7 @@ TEST_F(MenuTest, BrokenMissionsAreListedWithTheirReasonAndRefused) {
 }
 
 TEST_F(MenuTest, TheStripShowsAnOddNumberOfPreviewsForTheWidth) {
-    std::vector<SMissionSpec> nine;
+    std::vector<SMissionEntry> nine;
     for (int i = 0; i < 9; i++) nine.push_back({"m" + std::to_string(i) + ".mis", "M" + std::to_string(i), 2});
     StartMenu(nine);
     // n = W / 128 - 2, one less when even: 640 and 800 show 3 previews, 900
