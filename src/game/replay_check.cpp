@@ -32,8 +32,8 @@ namespace {
 // once. The checksummer watches the layers, so it lives only while they do.
 void PlayBack(SGameState* game, SReplayReader* reader, const std::function<void(const std::string&)>& onTurn,
               SReplayCheck* check) {
-    SWorldChecksummer checksum;
-    checksum.Start(game->action);
+    std::unique_ptr<IWorldChecksummer> checksum = MakeWorldChecksummer(reader->LayerHash());
+    checksum->Start(game->action);
     uint64_t expected = reader->InitialChecksum();
     int checkedTurn = 0;
     STurnRecord record;
@@ -50,7 +50,7 @@ void PlayBack(SGameState* game, SReplayReader* reader, const std::function<void(
             AgeParticles(game);
             line = TurnTraceLine(*game, static_cast<int>(record.nTurn));
         }
-        if (checksum.Result() != expected) {
+        if (checksum->Result() != expected) {
             check->eOutcome = REPLAY_DIVERGES;
             check->nDivergedAt = checkedTurn;
             return;
@@ -64,7 +64,7 @@ void PlayBack(SGameState* game, SReplayReader* reader, const std::function<void(
         }
         check->nTurns++;
         onTurn(line);
-        checksum.Start(game->action);
+        checksum->Start(game->action);
         expected = recorded;
         checkedTurn = static_cast<int>(record.nTurn);
     }

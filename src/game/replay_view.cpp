@@ -45,7 +45,7 @@ void StartNextTurn(SReplayView& view) {
 void EndTurn(SReplayView& view) {
     SGameState& game = *view.game;
     view.nTurnsPlayed++;
-    if (view.nDivergedAt < 0 && WorldChecksum(game.action) != view.nExpectedChecksum) {
+    if (view.nDivergedAt < 0 && WorldChecksum(game.action, view.reader.LayerHash()) != view.nExpectedChecksum) {
         view.nDivergedAt = static_cast<int>(game.currentTurn.nTurn);
         char line[120];
         std::snprintf(line, sizeof line, "The replay diverges at turn %d: from here on this is not the recorded game",
@@ -160,7 +160,7 @@ bool BeginReplayView(SReplayView* view, const std::string& file, std::string* wh
     game.nViewY = game.vPlanets[game.nLocalPlayer].nY - GetScreenH() / 2;
     view->nWatched = game.nLocalPlayer;
     view->sMissionName = view->reader.Header().sMissionName;
-    if (WorldChecksum(game.action) != view->reader.InitialChecksum()) {
+    if (WorldChecksum(game.action, view->reader.LayerHash()) != view->reader.InitialChecksum()) {
         view->nDivergedAt = 0;
         PutInChat("The replay diverges at its start: this is not the recorded game");
     }

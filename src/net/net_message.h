@@ -11,8 +11,9 @@
 #include "replay/game_header.h"
 #include "replay/turn_record.h"
 
-// Bumped whenever a message changes; peers of different numbers never play.
-constexpr uint32_t NET_PROTOCOL_VERSION = 1;
+// Bumped whenever a message changes, or the world checksum the peers compare
+// each turn; peers of different numbers never play.
+constexpr uint32_t NET_PROTOCOL_VERSION = 2;
 constexpr int DEFAULT_NET_PORT = 27960;
 constexpr int MAX_HUMAN_PLAYERS = 8;
 // Longest name and chat line a peer may send (bytes of UTF-8).

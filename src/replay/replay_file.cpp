@@ -175,6 +175,7 @@ bool SReplayReader::Open(const std::string& path, std::string* why, bool summary
         return Refuse(why, "the replay was written by a newer game (format " + std::to_string(format) +
                                "; this game reads format " + std::to_string(REPLAY_FORMAT_VERSION) + ")");
     if (format == 0) return Refuse(why, "the replay's format number is damaged");
+    m_nFormat = format;
 
     // The end marker first: a file without it was never finished.
     if (std::fseek(f, 0, SEEK_END) != 0) return Refuse(why, "cannot read " + path);

@@ -10,6 +10,9 @@
 //     TURN  a turn record, then u64 world checksum after its action phase (repeated)
 //     DONE  how the game ended
 //   u32 length of the DONE body, "SMREPEND"
+//
+// Format 1 hashed the layers row by row; format 2 hashes them tile by tile
+// (world_checksum.h). Both are read; format 2 is written.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +22,9 @@
 
 #include "replay/game_header.h"
 #include "replay/turn_record.h"
+#include "replay/world_checksum.h"
 
-constexpr uint32_t REPLAY_FORMAT_VERSION = 1;
+constexpr uint32_t REPLAY_FORMAT_VERSION = 2;
 constexpr const char* REPLAY_EXTENSION = ".smr";
 
 struct SReplayEnding {
@@ -74,6 +78,8 @@ public:
     const SGameHeader& Header() const { return m_header; }
     const SReplayEnding& Ending() const { return m_ending; }
     uint64_t InitialChecksum() const { return m_nInitialChecksum; }
+    // How the file's checksums hash the layers.
+    ELayerHash LayerHash() const { return m_nFormat == 1 ? ELayerHash::ROWS : ELayerHash::TILES; }
     // The next turn: 1 when there is one, 0 after the last, -1 with a reason
     // when the file is damaged there.
     int NextTurn(STurnRecord* record, uint64_t* checksum, std::string* why);
@@ -82,6 +88,7 @@ private:
     std::FILE* m_pFile = nullptr;
     long m_nEndOfTurns = 0;  // where the DONE section starts
     uint32_t m_nTurnsRead = 0;
+    uint32_t m_nFormat = REPLAY_FORMAT_VERSION;
     SGameHeader m_header;
     SReplayEnding m_ending;
     uint64_t m_nInitialChecksum = 0;

@@ -3,7 +3,9 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -140,6 +142,73 @@ uint64_t FinishLayer(int w, int h, const uint64_t lanes[4]) {
     return Finish(hash);
 }
 
+namespace {
+
+// One row of a tile (32 bytes) into its four lanes.
+inline void MixTileRow(const unsigned char* p, uint64_t& l0, uint64_t& l1, uint64_t& l2, uint64_t& l3) {
+    uint64_t v0, v1, v2, v3;
+    std::memcpy(&v0, p, 8);
+    std::memcpy(&v1, p + 8, 8);
+    std::memcpy(&v2, p + 16, 8);
+    std::memcpy(&v3, p + 24, 8);
+    l0 = Mix(l0, v0);
+    l1 = Mix(l1, v1);
+    l2 = Mix(l2, v2);
+    l3 = Mix(l3, v3);
+}
+
+inline uint64_t TileEnd(int tileX, int tileY, uint64_t l0, uint64_t l1, uint64_t l2, uint64_t l3) {
+    uint64_t term = Mix(0x13198A2E03707344ull, static_cast<uint64_t>(tileY) << 32 | static_cast<uint32_t>(tileX));
+    term = Mix(Mix(Mix(Mix(term, l0), l1), l2), l3);
+    return Finish(term);
+}
+
+static_assert(TILE_SIZE == 32, "a tile's row is four words");
+
+}  // namespace
+
+uint64_t TileTerm(const unsigned char* const* lines, int w, int h, int tileX, int tileY) {
+    const int x0 = tileX * TILE_SIZE, y0 = tileY * TILE_SIZE;
+    const int across = std::min(TILE_SIZE, w - x0), y1 = std::min(h, y0 + TILE_SIZE);
+    uint64_t l0 = 1, l1 = 2, l2 = 3, l3 = 4;
+    if (across == TILE_SIZE) {
+        for (int y = y0; y < y1; ++y) MixTileRow(lines[y] + x0, l0, l1, l2, l3);
+    } else {
+        // A tile cut by the right edge: its rows padded with zeros (the
+        // layer's width, in the layer's checksum, tells them apart).
+        for (int y = y0; y < y1; ++y) {
+            unsigned char padded[TILE_SIZE] = {};
+            std::memcpy(padded, lines[y] + x0, static_cast<size_t>(across));
+            MixTileRow(padded, l0, l1, l2, l3);
+        }
+    }
+    return TileEnd(tileX, tileY, l0, l1, l2, l3);
+}
+
+void TileRowTerms(const unsigned char* const* lines, int w, int h, int tileY, uint64_t* terms) {
+    // Two tiles side by side at once: their chains of multiplies run
+    // together, and each row is read as one stretch of 64 bytes.
+    const int y0 = tileY * TILE_SIZE, y1 = std::min(h, y0 + TILE_SIZE);
+    const int whole = w / TILE_SIZE;
+    int tx = 0;
+    for (; tx + 2 <= whole; tx += 2) {
+        const int x0 = tx * TILE_SIZE;
+        uint64_t a0 = 1, a1 = 2, a2 = 3, a3 = 4, b0 = 1, b1 = 2, b2 = 3, b3 = 4;
+        for (int y = y0; y < y1; ++y) {
+            MixTileRow(lines[y] + x0, a0, a1, a2, a3);
+            MixTileRow(lines[y] + x0 + TILE_SIZE, b0, b1, b2, b3);
+        }
+        terms[tx] = TileEnd(tx, tileY, a0, a1, a2, a3);
+        terms[tx + 1] = TileEnd(tx + 1, tileY, b0, b1, b2, b3);
+    }
+    for (; tx < TilesAcross(w); ++tx) terms[tx] = TileTerm(lines, w, h, tx, tileY);
+}
+
+uint64_t FinishTiles(int w, int h, uint64_t sumOfTerms) {
+    return Finish(Mix(Mix(0xA4093822299F31D0ull, static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h)),
+                      sumOfTerms));
+}
+
 uint64_t HashAllButLayers(const ActionParam& world) {
     SHasher s;
     s.Int(world.pnGameTime ? *world.pnGameTime : -1);
@@ -159,8 +228,17 @@ uint64_t WithLayers(uint64_t allButLayers, uint64_t space, uint64_t subspace) {
 
 using namespace world_checksum_detail;
 
-uint64_t LayerChecksum(const BITMAP* layer) {
+uint64_t LayerChecksum(const BITMAP* layer, ELayerHash kind) {
     if (!layer) return 0;
+    if (kind == ELayerHash::TILES) {
+        std::vector<uint64_t> terms(static_cast<size_t>(TilesAcross(layer->w)));
+        uint64_t sum = 0;
+        for (int ty = 0; ty < TilesAcross(layer->h); ++ty) {
+            TileRowTerms(layer->line, layer->w, layer->h, ty, terms.data());
+            for (uint64_t term : terms) sum += term;
+        }
+        return FinishTiles(layer->w, layer->h, sum);
+    }
     // Four independent lanes keep the multiplier busy; the layer is read
     // once, eight bytes at a time.
     uint64_t lanes[4] = {FIRST_LANES[0], FIRST_LANES[1], FIRST_LANES[2], FIRST_LANES[3]};
@@ -168,6 +246,7 @@ uint64_t LayerChecksum(const BITMAP* layer) {
     return FinishLayer(layer->w, layer->h, lanes);
 }
 
-uint64_t WorldChecksum(const ActionParam& world) {
-    return WithLayers(HashAllButLayers(world), LayerChecksum(world.pSpace), LayerChecksum(world.pSubspace));
+uint64_t WorldChecksum(const ActionParam& world, ELayerHash kind) {
+    return WithLayers(HashAllButLayers(world), LayerChecksum(world.pSpace, kind),
+                      LayerChecksum(world.pSubspace, kind));
 }

@@ -15,6 +15,17 @@ constexpr uint64_t FIRST_LANES[4] = {1, 2, 3, 4};
 void HashRows(const unsigned char* const* lines, int w, int y0, int y1, uint64_t lanes[4]);
 // A w x h layer's checksum from its lanes after the last row.
 uint64_t FinishLayer(int w, int h, const uint64_t lanes[4]);
+// A tiled layer's tiles are numbered row by row, the last of each row and
+// column cut by the layer's edge; a tile's term depends on its number and
+// its pixels, and the layer's checksum on the wrapping sum of the terms.
+constexpr int TILE_SIZE = 32;
+inline int TilesAcross(int pixels) { return (pixels + TILE_SIZE - 1) / TILE_SIZE; }
+uint64_t TileTerm(const unsigned char* const* lines, int w, int h, int tileX, int tileY);
+// The terms of every tile in row `tileY` of tiles, into terms[0..]: the
+// same numbers as TileTerm, faster for many.
+void TileRowTerms(const unsigned char* const* lines, int w, int h, int tileY, uint64_t* terms);
+uint64_t FinishTiles(int w, int h, uint64_t sumOfTerms);
+
 // The world's checksum is the hash of everything but the layers, then each
 // layer's checksum (0 for a missing one).
 uint64_t HashAllButLayers(const ActionParam& world);

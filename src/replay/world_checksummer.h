@@ -1,70 +1,33 @@
-// The world checksum of one game turn after turn, at a fraction of the
-// cost: it watches the layers, keeps a copy of each that it brings up to
-// date block by block, hashes a layer again only from the band of rows of
-// the highest block written since the last turn, and does that hashing on
-// another thread while the game goes on (or itself, when asked for the
-// number before that thread got to it: a busy machine never makes it wait
-// for a thread that has not started). The numbers are those of
-// WorldChecksum, whatever the timing.
+// The world checksum of one game turn after turn, at a fraction of the cost
+// of working it out whole each time: a checksummer watches the layers and
+// hashes again only what the simulation wrote since the turn before. The
+// numbers are those of WorldChecksum with the same ELayerHash.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 
+#include "replay/world_checksum.h"
 #include "shared/world.h"
-#include "sim/layer_watch.h"
 
-class SWorldChecksummer {
+class IWorldChecksummer {
 public:
-    SWorldChecksummer() = default;
-    SWorldChecksummer(const SWorldChecksummer&) = delete;
-    SWorldChecksummer& operator=(const SWorldChecksummer&) = delete;
-    ~SWorldChecksummer();
+    IWorldChecksummer() = default;
+    IWorldChecksummer(const IWorldChecksummer&) = delete;
+    IWorldChecksummer& operator=(const IWorldChecksummer&) = delete;
+    virtual ~IWorldChecksummer() = default;
 
     // Takes the world as it is now and starts working out its checksum; the
     // simulation may write the layers again as soon as this returns. Only
     // the simulation may write them while this lives (it sees no other
     // writes): a new mission needs a new checksummer.
-    void Start(const ActionParam& world);
+    virtual void Start(const ActionParam& world) = 0;
     // The checksum of the world that Start took last (waits for it).
-    uint64_t Result();
+    virtual uint64_t Result() = 0;
     uint64_t Checksum(const ActionParam& world) {
         Start(world);
         return Result();
     }
-
-private:
-    struct SLayerCopy {
-        BITMAP* pLayer = nullptr;  // the layer copied; null: no layer
-        SLayerWatch watch;
-        bool bWatched = false;
-        int nW = 0, nH = 0;
-        std::unique_ptr<unsigned char[]> pPixels;
-        std::vector<const unsigned char*> vLines;
-        // The lanes before each band of LAYER_BLOCK_SIZE rows, and after the last.
-        std::vector<std::array<uint64_t, 4>> vLanes;
-        int nFirstStale = 0;  // bands from here on must be hashed again
-        uint64_t nHash = 0;
-    };
-    static void TakeLayer(SLayerCopy* copy, BITMAP* layer);
-    static void HashLayer(SLayerCopy* copy);
-    void HashLayers();
-    void Wait();
-    void Work();
-
-    SLayerCopy m_space;
-    SLayerCopy m_subspace;
-    uint64_t m_nAllButLayers = 0;
-
-    // The copies belong to whoever set m_eJob to JOB_TAKEN, until JOB_DONE.
-    enum EJob { JOB_DONE, JOB_WAITING, JOB_TAKEN, JOB_QUIT };
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    EJob m_eJob = JOB_DONE;
-    std::thread m_worker;
 };
+
+std::unique_ptr<IWorldChecksummer> MakeWorldChecksummer(ELayerHash kind);

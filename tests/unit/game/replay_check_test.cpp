@@ -109,7 +109,7 @@ TEST_F(RecordedGame, DamagedFilesAreRefusedWithAReason) {
         const char* reason;
     };
     std::string newer = bytes;
-    newer[8] = 2;
+    newer[8] = static_cast<char>(REPLAY_FORMAT_VERSION + 1);
     std::string noEnd = bytes.substr(0, bytes.size() - 1);
     std::string badTurnLength = bytes;
     badTurnLength[TurnOffset(bytes, 3) - 1] = '\x7f';  // top byte of turn 3's length
@@ -119,7 +119,7 @@ TEST_F(RecordedGame, DamagedFilesAreRefusedWithAReason) {
     const Case cases[] = {
         {"empty", "", "not a Starmatter replay"},
         {"random", randomBytes, "not a Starmatter replay"},
-        {"newer format", newer, "newer game (format 2"},
+        {"newer format", newer, "newer game (format 3"},
         {"cut by one byte", noEnd, "truncated"},
         {"cut in the middle", bytes.substr(0, bytes.size() / 2), "truncated"},
         {"a lying turn length", badTurnLength, "damaged at turn 3"},
