@@ -10,6 +10,7 @@
 
 #include "game/autoplay.h"
 #include "game/replay_check.h"
+#include "game/replay_view.h"
 #include "input_script.h"
 #include "replay/byte_codec.h"
 #include "test_dirs.h"
@@ -34,6 +35,28 @@ std::string Record(const SAutoplayOptions& options) {
         << result.sError;
     EXPECT_EQ(result.sRecordError, "");
     return trace;
+}
+
+// Watches a replay as the window does, as fast as it plays, to its end; the
+// view's verdict: the first turn that differs, or -1.
+int Watch(const std::string& file, int* turnsPlayed = nullptr) {
+    SReplayView view;
+    std::string why;
+    EXPECT_TRUE(BeginReplayView(&view, file, &why)) << why;
+    if (!view.game) return -2;
+    view.nSpeed = REPLAY_SPEEDS - 1;
+    InputScript input;
+    for (int frame = 0; frame < 10000 && !(view.bFinished && !view.game->bActionPhase); ++frame) {
+        input.Frame();
+        // The view pauses itself where it finds a difference; go on to the end.
+        view.bPaused = false;
+        ReplayViewFrame(view);
+    }
+    EXPECT_TRUE(view.bFinished);
+    if (turnsPlayed) *turnsPlayed = view.nTurnsPlayed;
+    const int diverged = view.nDivergedAt;
+    EndReplayView(&view);
+    return diverged;
 }
 
 SReplayCheck Check(const std::string& file, std::string* trace = nullptr) {
@@ -99,6 +122,8 @@ TEST_F(RecordedGame, AChangedOrderIsFoundAtItsTurn) {
     EXPECT_EQ(check.eOutcome, REPLAY_DIVERGES);
     EXPECT_EQ(check.nDivergedAt, 5);
     EXPECT_EQ(check.nTurns, 5);
+    // Watched in the window, the same turn is named.
+    EXPECT_EQ(Watch(file), 5);
 }
 
 TEST_F(RecordedGame, DamagedFilesAreRefusedWithAReason) {
@@ -167,6 +192,24 @@ TEST(RegressionReplays, EveryRecordedTurnMatches) {
         games++;
     }
     EXPECT_GE(games, 6);
+}
+
+// The window's playback checks each turn too, with the checksum of the
+// file's format: a file of the first format and one of the current format
+// play to their ends without a difference.
+TEST(RegressionReplays, WatchedInTheWindowEveryFormatMatches) {
+    ScopedPage screen(800, 600);
+    InDataDir data;
+    const std::string folder = STARMATTER_SOURCE_DIR "/tests/fixtures/replays/";
+    for (const char* name : {"open_field_deathmatch.smr", "open_field_bounty.smr"}) {
+        SCOPED_TRACE(name);
+        SReplayReader reader;
+        std::string why;
+        ASSERT_TRUE(reader.Open(folder + name, &why)) << why;
+        int turns = 0;
+        EXPECT_EQ(Watch(folder + name, &turns), -1);
+        EXPECT_EQ(turns, static_cast<int>(reader.Ending().nTurns));
+    }
 }
 
 }  // namespace
