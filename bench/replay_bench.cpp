@@ -98,16 +98,17 @@ void BM_ReadReplay100Turns(benchmark::State& state) {
 BENCHMARK(BM_ReadReplay100Turns)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One whole layer's checksum: the part of a recorded turn that reads the
-// most memory.
+// most memory. Argument: 1 rows in order (the first replay format), 2 tiles.
 void BM_LayerChecksum(benchmark::State& state) {
+    const ELayerHash kind = static_cast<ELayerHash>(state.range(0));
     Prepare();
     BITMAP* layer = create_bitmap_ex(8, 2048, 2048);
     for (int y = 0; y < 2048; ++y)
         for (int x = 0; x < 2048; ++x) layer->line[y][x] = static_cast<unsigned char>((x * 7 + y * 13) & 127);
-    for (auto _ : state) benchmark::DoNotOptimize(LayerChecksum(layer));
+    for (auto _ : state) benchmark::DoNotOptimize(LayerChecksum(layer, kind));
     state.SetBytesProcessed(state.iterations() * 2048 * 2048);
     destroy_bitmap(layer);
 }
-BENCHMARK(BM_LayerChecksum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerChecksum)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -204,7 +204,23 @@ void TileRowTerms(const unsigned char* const* lines, int w, int h, int tileY, ui
             lanes[i][2] = 3;
             lanes[i][3] = 4;
         }
-        for (int y = y0; y < y1; ++y) {
+        // Two rows at a time: a tile's lanes are fetched and put back once
+        // for both.
+        int y = y0;
+        for (; y + 1 < y1; y += 2) {
+            const unsigned char* row = lines[y] + tx * TILE_SIZE;
+            const unsigned char* next = lines[y + 1] + tx * TILE_SIZE;
+            for (int i = 0; i < n; ++i) {
+                uint64_t l0 = lanes[i][0], l1 = lanes[i][1], l2 = lanes[i][2], l3 = lanes[i][3];
+                MixTileRow(row + i * TILE_SIZE, l0, l1, l2, l3);
+                MixTileRow(next + i * TILE_SIZE, l0, l1, l2, l3);
+                lanes[i][0] = l0;
+                lanes[i][1] = l1;
+                lanes[i][2] = l2;
+                lanes[i][3] = l3;
+            }
+        }
+        for (; y < y1; ++y) {
             const unsigned char* row = lines[y] + tx * TILE_SIZE;
             for (int i = 0; i < n; ++i)
                 MixTileRow(row + i * TILE_SIZE, lanes[i][0], lanes[i][1], lanes[i][2], lanes[i][3]);
