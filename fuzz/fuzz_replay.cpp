@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string fault;
             if (!CheckWorldInvariants(world->game.action, &fault)) fuzz::Fault("an accepted turn broke the world: " + fault);
         }
-        WorldChecksum(world->game.action);
+        WorldChecksum(world->game.action, reader.LayerHash());
     }
     if (got < 0 && why.empty()) fuzz::Fault("a damaged turn has no reason");
     return 0;

@@ -177,9 +177,12 @@ PY
     start_host A 2 "${game_args[@]}"
     start_peer B --join "127.0.0.1:$port" --protocol 999
     expect_rc B 1 60
-    grep -q "network protocol 999" "$work/B.err" && grep -q "network protocol 1)" "$work/B.err" \
-      || fail "the joiner's message does not name both versions: $(tail -n 1 "$work/B.err")"
     grep -q "network protocol 999" "$work/A.err" || fail "the host did not log the refusal"
+    # The host's own protocol, as it names it in the refusal.
+    ours=$(sed -n 's/.*this game is .*(network protocol \([0-9]*\)).*/\1/p' "$work/A.err" | head -n 1)
+    [ -n "$ours" ] && [ "$ours" != 999 ] || fail "the host's refusal does not name its own protocol"
+    grep -q "network protocol 999" "$work/B.err" && grep -q "network protocol $ours)" "$work/B.err" \
+      || fail "the joiner's message does not name both versions: $(tail -n 1 "$work/B.err")"
     # The host still takes a joiner of its own version.
     start_joiner C
     expect_rc A 0; expect_rc C 0
