@@ -170,7 +170,7 @@ static_assert(TILE_SIZE == 32, "a tile's row is four words");
 uint64_t TileTerm(const unsigned char* const* lines, int w, int h, int tileX, int tileY) {
     const int x0 = tileX * TILE_SIZE, y0 = tileY * TILE_SIZE;
     const int across = std::min(TILE_SIZE, w - x0), y1 = std::min(h, y0 + TILE_SIZE);
-    uint64_t l0 = 1, l1 = 2, l2 = 3, l3 = 4;
+    uint64_t l0 = FIRST_LANES[0], l1 = FIRST_LANES[1], l2 = FIRST_LANES[2], l3 = FIRST_LANES[3];
     if (across == TILE_SIZE) {
         for (int y = y0; y < y1; ++y) MixTileRow(lines[y] + x0, l0, l1, l2, l3);
     } else {
@@ -189,8 +189,8 @@ void TileRowTerms(const unsigned char* const* lines, int w, int h, int tileY, ui
     // The whole tiles' rows are read in the layer's order, every tile's
     // lanes kept in a small table. By the end of a turn a layer is mostly
     // out of the caches, and rows read in order stream from memory much
-    // better than a tile at a time, which jumps from row to row (a recorded
-    // game took 10 % longer that way).
+    // better than a tile at a time, which jumps from row to row (recording
+    // a game was measurably slower that way).
     const int y0 = tileY * TILE_SIZE, y1 = std::min(h, y0 + TILE_SIZE);
     const int whole = w / TILE_SIZE;
     constexpr int kGroup = 64;
@@ -198,12 +198,7 @@ void TileRowTerms(const unsigned char* const* lines, int w, int h, int tileY, ui
     while (tx < whole) {
         const int n = std::min(kGroup, whole - tx);
         uint64_t lanes[kGroup][4];
-        for (int i = 0; i < n; ++i) {
-            lanes[i][0] = 1;
-            lanes[i][1] = 2;
-            lanes[i][2] = 3;
-            lanes[i][3] = 4;
-        }
+        for (int i = 0; i < n; ++i) std::copy(FIRST_LANES, FIRST_LANES + 4, lanes[i]);
         // Two rows at a time: a tile's lanes are fetched and put back once
         // for both.
         int y = y0;

@@ -8,8 +8,9 @@
 
 namespace world_checksum_detail {
 
-// A layer's hash runs four lanes through its rows in order, starting here:
-// it can go on from the lanes after any row.
+// A layer's hash by rows runs four lanes through its rows in order,
+// starting here: it can go on from the lanes after any row. A tile's hash
+// starts its four lanes here too.
 constexpr uint64_t FIRST_LANES[4] = {1, 2, 3, 4};
 // Rows y0..y1-1 (each `w` bytes, lines[y]) into the lanes.
 void HashRows(const unsigned char* const* lines, int w, int y0, int y1, uint64_t lanes[4]);
