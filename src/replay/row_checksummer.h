@@ -1,11 +1,11 @@
 // The checksum of replays whose layers are hashed row by row (the first
-// format), turn after turn: it watches the layers, keeps a copy of each that it brings up to
-// date block by block, hashes a layer again only from the band of rows of
-// the highest block written since the last turn, and does that hashing on
-// another thread while the game goes on (or itself, when asked for the
-// number before that thread got to it: a busy machine never makes it wait
-// for a thread that has not started). The numbers are those of
-// WorldChecksum(world, ELayerHash::ROWS), whatever the timing.
+// format), turn after turn: it watches the layers, keeps a copy of each
+// that it brings up to date block by block, hashes a layer again only from
+// the band of rows of the highest block written since the last turn, and
+// does that hashing on another thread while the game goes on (or itself,
+// when asked for the number before that thread got to it: a busy machine
+// never makes it wait for a thread that has not started). The numbers are
+// those of WorldChecksum(world, ELayerHash::ROWS), whatever the timing.
 #pragma once
 
 #include <array>
