@@ -263,7 +263,6 @@ int NetMain(const Options& options, const std::string& mission, const std::funct
     SNetAutoplayOptions net;
     net.bHost = !options.host.empty();
     net.game = GameOptions(options, mission);
-    net.sRecordFile = options.record;
     net.sName = options.name.empty() ? (net.bHost ? "Host" : "Joiner") : options.name;
     net.nProtocol = static_cast<uint32_t>(options.protocol);
     std::string why;

@@ -225,9 +225,9 @@ bool PlayNetAutoGame(const SNetAutoplayOptions& options, const std::function<voi
     if (!options.bHost) header = session.start;
 
     SReplayWriter recorder;
-    if (!options.sRecordFile.empty()) {
+    if (!options.game.sRecordFile.empty()) {
         std::string why;
-        if (recorder.Open(options.sRecordFile, header, WorldChecksum(game->action), &why)) {
+        if (recorder.Open(options.game.sRecordFile, header, WorldChecksum(game->action), &why)) {
             game->pRecorder = &recorder;
         } else {
             result->game.sRecordError = why;

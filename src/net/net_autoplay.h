@@ -16,6 +16,7 @@ struct SNetAutoplayOptions {
     bool bHost = false;
     // Host: the game as a local autoplay sets it up (mission, bots, game
     // type, score limit, turns, seed, races), and where and for how many.
+    // Both: game.sRecordFile, a replay of the game as this peer saw it.
     SAutoplayOptions game;
     std::string sBindHost;  // empty: every interface
     int nPort = DEFAULT_NET_PORT;
@@ -24,7 +25,6 @@ struct SNetAutoplayOptions {
     std::string sAddress;
     std::string sName;
     int nRace = 0;
-    std::string sRecordFile;     // both: a replay of the game as this peer saw it
     int nWaitSeconds = 120;      // for the players to come, or for the host to start
     uint32_t nProtocol = NET_PROTOCOL_VERSION;  // what a joiner claims (tests claim others)
 };
