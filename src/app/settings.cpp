@@ -14,6 +14,7 @@
 
 #include "ai/computer_player.h"
 #include "front/menu.h"
+#include "net/net_message.h"
 #include "galaxy/palette.h"
 #include "game/chat.h"
 #include "game/player_aids.h"
@@ -23,7 +24,7 @@
 #include "shared/world.h"
 
 int g_nPlayerRace = 0;
-int g_nNetPort = 27960;
+int g_nNetPort = DEFAULT_NET_PORT;
 std::string g_sNetLastAddress;
 int g_nNumComputerPlayers = DEFAULT_COMPUTER_PLAYERS;
 int g_nAILevel = AI_NORMAL;
@@ -84,8 +85,8 @@ void LoadSettings(SVideoSettings* video) {
     g_fDamageMultiplier = damage < 0.0f ? 0.0f : (damage > MAX_DAMAGE_MULTIPLIER ? MAX_DAMAGE_MULTIPLIER : damage);
 
     // A port no socket can have reads as the default one.
-    g_nNetPort = ReadInt("net_port", 27960);
-    if (g_nNetPort < 1 || g_nNetPort > 65535) g_nNetPort = 27960;
+    g_nNetPort = ReadInt("net_port", DEFAULT_NET_PORT);
+    if (g_nNetPort < 1 || g_nNetPort > 65535) g_nNetPort = DEFAULT_NET_PORT;
     g_sNetLastAddress = get_config_string(nullptr, "net_last_address", "");
     CutUtf8(&g_sNetLastAddress, 255);
     SetPlayerAids(ReadInt("player_aids", 1) != 0);

@@ -25,6 +25,7 @@
 #include "shared/config_file.h"
 #include "shared/world.h"
 
+const char* const RACE_NAMES[3] = {"Communists", "Anarchists", "Capitalists"};
 const char* const MENU_CREDIT_LEFT = "Starmatter 1.0";
 const char* const MENU_CREDIT_RIGHT = "F5/F6 change the colours - made with Allegro";
 const char* const MENU_CANNOT_PLAY = "This mission cannot be played:";
@@ -413,8 +414,7 @@ static void DrawSetupExtras() {
 // ---------------------------------------------------------------- the frame
 
 static void BuildRaceLabel(SMenuState* state) {
-    static const char* const RACES[] = {"Race: Communists", "Race: Anarchists", "Race: Capitalists"};
-    state->sRaceLabel = RACES[g_nPlayerRace == 0 ? 0 : (g_nPlayerRace == 1 ? 1 : 2)];
+    state->sRaceLabel = std::string("Race: ") + RACE_NAMES[g_nPlayerRace == 0 ? 0 : (g_nPlayerRace == 1 ? 1 : 2)];
 }
 
 static void BuildGameTypeLabel(SMenuState* state) {

@@ -70,6 +70,8 @@ int GetMenuScreen();  // 0 title, 1 set-up, 2 replays
 const SButton* GetMenuButtons(int screen);
 
 // Texts the screens show.
+// The races' names, by race number.
+extern const char* const RACE_NAMES[3];
 extern const char* const MENU_CREDIT_LEFT;
 extern const char* const MENU_CREDIT_RIGHT;
 extern const char* const MENU_NO_MISSIONS;

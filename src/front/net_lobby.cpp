@@ -6,6 +6,7 @@
 
 #include "app/network.h"
 #include "app/settings.h"
+#include "front/menu.h"
 #include "gfx/page.h"
 #include "shared/config_file.h"
 
@@ -14,8 +15,6 @@ namespace {
 enum { LOBBY_TEXT_COLOUR = 100, LOBBY_NAME_COLOUR = 112, LOBBY_STATUS_COLOUR = 120 };
 
 std::string g_sStatus;
-
-const char* const kRaces[] = {"Communists", "Anarchists", "Capitalists"};
 
 }  // namespace
 
@@ -117,7 +116,7 @@ void DrawNetLobby(int x, int y) {
                 name += "~";
             }
             textout_ex(page, font, name.c_str(), x + 10, y, LOBBY_NAME_COLOUR, -1);
-            textout_ex(page, font, kRaces[p.nRace % 3], x + 170, y, LOBBY_TEXT_COLOUR, -1);
+            textout_ex(page, font, RACE_NAMES[p.nRace % 3], x + 170, y, LOBBY_TEXT_COLOUR, -1);
             y += 11;
         }
     }

@@ -7,14 +7,12 @@
 
 namespace {
 
-constexpr double TWO_PI_D = 6.283185307179586;
-
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 // Whether angle `a` lies on the arc from `from` to `to` (growing, wrapping
 // through 0 when `to` is the smaller).
 bool OnArc(double a, double from, double to) {
-    if (a < 0) a += TWO_PI_D;
+    if (a < 0) a += TWO_PI;
     return from <= to ? (a >= from && a <= to) : (a >= from || a <= to);
 }
 

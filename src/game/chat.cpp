@@ -73,7 +73,6 @@ int score_compare(const void* a, const void* b) {
     return 0;
 }
 
-void DrawScores(PlanetVector* planets, int highlight) { DrawScores(planets, highlight, INT_MAX); }
 
 void DrawScores(PlanetVector* planets, int highlight, int maxBottom) {
     static std::vector<SScore> scores;

@@ -1,6 +1,7 @@
 // The chat lines and the score table of a game.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,7 @@ void DrawChat(int lines, int scroll);
 // Where DrawChat puts its text, as left, top, right and bottom (both
 // corners included); right < left when it shows nothing.
 void GetChatArea(int lines, int scroll, int area[4]);
-void DrawScores(PlanetVector* planets, int highlight);
-// The same, moved up so that the table ends at or above `maxBottom` (where
-// something below it must stay readable), as far as the screen allows.
-void DrawScores(PlanetVector* planets, int highlight, int maxBottom);
+// Moved up so that the table ends at or above `maxBottom` (where something
+// below it must stay readable), as far as the screen allows.
+void DrawScores(PlanetVector* planets, int highlight, int maxBottom = INT_MAX);
 int score_compare(const void* a, const void* b);

@@ -120,11 +120,7 @@ void HandleGameKeys(SGameState& game) {
 // auto-end.
 void HandleAidKeys(SGameState& game) {
     if (IsKeyJustPressed(KEY_M)) game.aids.bMinimap = !game.aids.bMinimap;
-    if (IsKeyJustPressed(KEY_HOME)) {
-        const SPlanet& local = game.vPlanets[game.nLocalPlayer];
-        game.nViewX = local.nX - GetScreenW() / 2;
-        game.nViewY = local.nY - GetScreenH() / 2;
-    }
+    if (IsKeyJustPressed(KEY_HOME)) CentreViewOnLocal(&game, GetScreenW(), GetScreenH());
     if (IsKeyJustPressed(KEY_A)) ToggleAutoEnd(&game);
 }
 
@@ -277,13 +273,8 @@ EFrameResult DrawFrame(SGameState& game, int enemies) {
     if (IsKeyDown(KEY_F1) && !game.bGameOver) DrawHelp(local, game.nViewX, game.nViewY);
     // On the end screen the score table stands above the end panel, which
     // comes last: held F10 never hides the verdict.
-    if (IsKeyDown(KEY_F10)) {
-        if (game.bGameOver) {
-            DrawScores(&game.vPlanets, game.nLocalPlayer, H / 2 - END_PANEL_TOP - 5);
-        } else {
-            DrawScores(&game.vPlanets, game.nLocalPlayer);
-        }
-    }
+    if (IsKeyDown(KEY_F10))
+        DrawScores(&game.vPlanets, game.nLocalPlayer, game.bGameOver ? H / 2 - END_PANEL_TOP - 5 : INT_MAX);
     if (game.bGameOver) DrawEndPanel(game, page, W, H);
     return FRAME_CONTINUE;
 }

@@ -125,9 +125,7 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
     game->currentTurn = STurnRecord();
 
     game->bGameOver = false;
-    const SPlanet& local = game->vPlanets[game->nLocalPlayer];
-    game->nViewX = local.nX - setup.nScreenW / 2;
-    game->nViewY = local.nY - setup.nScreenH / 2;
+    CentreViewOnLocal(game, setup.nScreenW, setup.nScreenH);
     game->nGameTime = 0;
     game->bEndSoundPlayed = false;
     game->bAIDone = false;
@@ -143,6 +141,12 @@ bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why) {
         action.pBrushes[i] = CreateAstroBrush(kBrushRadii[i], 127, 0, 2.0f);
     }
     return true;
+}
+
+void CentreViewOnLocal(SGameState* game, int w, int h) {
+    const SPlanet& local = game->vPlanets[game->nLocalPlayer];
+    game->nViewX = local.nX - w / 2;
+    game->nViewY = local.nY - h / 2;
 }
 
 void TearDownGame(SGameState* game) {

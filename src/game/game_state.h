@@ -95,6 +95,8 @@ struct SGameState {
 bool SetUpGame(SGameState* game, const SGameSetup& setup, std::string* why);
 void TearDownGame(SGameState* game);
 
+// Puts the view's centre on the local planet, for a screen of w x h.
+void CentreViewOnLocal(SGameState* game, int w, int h);
 int CountLivingPlanets(const SGameState& game);
 bool AllLivingReady(const SGameState& game);
 // This turn's record as the local game makes it: every planet's order as it

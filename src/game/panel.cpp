@@ -19,7 +19,6 @@ static void Text(BITMAP* page, int x, int y, const char* text) {
 // The panel as last drawn: the help points at its texts where they stand.
 static SPanelLayout g_LastPanel;
 
-void DrawGUI(SPlanet* planet, int gameTime, int enemies) { DrawGUI(planet, gameTime, enemies, false); }
 
 void DrawGUI(SPlanet* planet, int gameTime, int enemies, bool autoEnd) {
     BITMAP* page = GetDrawPage();

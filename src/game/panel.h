@@ -5,7 +5,6 @@
 #include "game/panel_layout.h"
 #include "shared/world.h"
 
-void DrawGUI(SPlanet* planet, int gameTime, int enemies);
-// The same with the mark that auto-end is on (an aid) when `autoEnd` is set.
-void DrawGUI(SPlanet* planet, int gameTime, int enemies, bool autoEnd);
+// With the mark that auto-end is on (an aid) when `autoEnd` is set.
+void DrawGUI(SPlanet* planet, int gameTime, int enemies, bool autoEnd = false);
 void DrawHelp(SPlanet* planet, int viewX, int viewY);

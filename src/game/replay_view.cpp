@@ -156,8 +156,7 @@ bool BeginReplayView(SReplayView* view, const std::string& file, std::string* wh
         return false;
     }
     SGameState& game = *view->game;
-    game.nViewX = game.vPlanets[game.nLocalPlayer].nX - GetScreenW() / 2;
-    game.nViewY = game.vPlanets[game.nLocalPlayer].nY - GetScreenH() / 2;
+    CentreViewOnLocal(&game, GetScreenW(), GetScreenH());
     view->nWatched = game.nLocalPlayer;
     view->sMissionName = view->reader.Header().sMissionName;
     if (WorldChecksum(game.action, view->reader.LayerHash()) != view->reader.InitialChecksum()) {

@@ -87,12 +87,8 @@ bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, S
         g_nPlayerNumber = net->start.nLocalPlayer;
         *header = net->start;
         built = SetUpRecordedGame(game, net->start, why);
-        if (built) {
-            // The view starts on our own planet, as in a local game.
-            const SPlanet& own = game->vPlanets[game->nLocalPlayer];
-            game->nViewX = own.nX - local.nScreenW / 2;
-            game->nViewY = own.nY - local.nScreenH / 2;
-        }
+        // The view starts on our own planet, as in a local game.
+        if (built) CentreViewOnLocal(game, local.nScreenW, local.nScreenH);
     }
     NetKeepAliveDuring(nullptr);
     return built;
@@ -100,18 +96,15 @@ bool SetUpNetGame(SGameState* game, SNetSession* net, const SGameSetup& local, S
 
 int RunNetGame(SNetSession* net, const SGameSetup& setup) {
     // A joiner plays by the host's settings; its own are kept for its next game.
-    const int gameType = g_nGameType;
-    const int maxPoints = g_nMaxPoints;
-    const float damage = g_fDamageMultiplier;
     struct SRestore {
-        const int& type; const int& points; const float& dmg; bool joiner;
+        int type; int points; float dmg; bool joiner;
         ~SRestore() {
             if (!joiner) return;
             g_nGameType = type;
             g_nMaxPoints = points;
             g_fDamageMultiplier = dmg;
         }
-    } restore{gameType, maxPoints, damage, net->eRole == NET_JOIN};
+    } restore{g_nGameType, g_nMaxPoints, g_fDamageMultiplier, net->eRole == NET_JOIN};
     std::unique_ptr<SGameState> game(new SGameState());
     std::string why;
     SGameHeader header;
