@@ -250,7 +250,8 @@ SReplayEnding MakeReplayEnding(const SGameState& game, uint32_t turnsRecorded, c
 
 bool StepActionPhase(SGameState* game) {
     if (Action(game->action)) return true;
-    if (game->pRecorder) game->pRecorder->AddTurn(game->currentTurn, WorldChecksum(game->action));
+    if (game->pRecorder || game->pNet) game->nTurnChecksum = WorldChecksum(game->action);
+    if (game->pRecorder) game->pRecorder->AddTurn(game->currentTurn, game->nTurnChecksum);
     PlaySound(GetSample(SND_ACTION_END), false);
     game->bActionPhase = 0;
     game->bAIDone = false;

@@ -55,6 +55,9 @@ struct SGameState {
     // typed lines): the next record carries them.
     std::vector<std::string> vSaid;
     SReplayWriter* pRecorder = nullptr;  // gets every finished turn when set
+    // The world's checksum after the last action phase, worked out once for
+    // the recording and the network peers (set only for those).
+    uint64_t nTurnChecksum = 0;
     // A network game's connections; null for a local game. Turns then come
     // from the host, and only the host runs the computer players.
     SNetSession* pNet = nullptr;

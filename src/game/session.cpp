@@ -43,10 +43,9 @@ void RunFrames(SGameState& game) {
 
 // Every game in the window records itself into replays/; a game that
 // cannot be recorded is played all the same, and the chat says why.
-void StartRecording(SGameState* game, const SGameHeader& header, const std::string& missionFile,
-                    SReplayWriter* writer) {
+void StartRecording(SGameState* game, const SGameHeader& header, SReplayWriter* writer) {
     std::string why;
-    const std::string path = NewReplayPath(REPLAY_FOLDER, missionFile, std::time(nullptr));
+    const std::string path = NewReplayPath(REPLAY_FOLDER, header.mission.sPath, std::time(nullptr));
     if (writer->Open(path, header, WorldChecksum(game->action), &why)) {
         game->pRecorder = writer;
     } else {
@@ -117,7 +116,7 @@ int RunNetGame(SNetSession* net, const SGameSetup& setup) {
     game->pNet = net;
     // Each peer keeps its own replay of the game, as a local game does.
     SReplayWriter recorder;
-    StartRecording(game.get(), header, header.mission.sPath, &recorder);
+    StartRecording(game.get(), header, &recorder);
     NetGameBegins(net, game.get());
     RunFrames(*game);
     FinishRecording(game.get(), &recorder);
@@ -160,7 +159,7 @@ int RunGame(SMissionProfile* profile) {
         return 0;
     }
     SReplayWriter recorder;
-    StartRecording(game.get(), MakeGameHeader(*game, setup), setup.sMissionFile, &recorder);
+    StartRecording(game.get(), MakeGameHeader(*game, setup), &recorder);
     RunFrames(*game);
     FinishRecording(game.get(), &recorder);
     int restart = game->bRestart;

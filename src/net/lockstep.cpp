@@ -21,7 +21,6 @@ void OutOfStep(SNetSession* session, uint32_t turn) {
     notice.eType = NETMSG_OUT_OF_STEP;
     notice.nTurn = turn;
     NetBroadcast(session, notice);
-    session->nOutOfStepTurn = turn;
     NetFinish(session, NET_OUT_OF_STEP, OutOfStepMessage(turn));
 }
 
@@ -209,7 +208,6 @@ void JoinerEvent(SNetSession* session, SGameState* game, const SLinkEvent& e) {
             game->vPlanets[m.nPlanet].bAI = true;
             return;
         case NETMSG_OUT_OF_STEP:
-            session->nOutOfStepTurn = m.nTurn;
             NetFinish(session, NET_OUT_OF_STEP, OutOfStepMessage(m.nTurn));
             return;
         case NETMSG_END:
@@ -283,12 +281,10 @@ void NetGameService(SNetSession* session, SGameState* game, uint32_t waitMs) {
     uint32_t wait = waitMs;
     while (session->eEnd == NET_GOING && LinkPoll(&session->link, &e, wait)) {
         wait = 0;
-        if (e.eKind == LINK_RECEIVED && e.sBytes.size() > session->link.nMaxIncoming) {
-            // ENet holds its own limit; this one holds whatever slips past.
-            if (session->eRole == NET_HOST) {
-                DropPlayer(session, game, e.nPeer, "a packet larger than any message");
-                continue;
-            }
+        // ENet holds its own limit; this one holds whatever slips past.
+        if (session->eRole == NET_HOST && e.eKind == LINK_RECEIVED && e.sBytes.size() > session->link.nMaxIncoming) {
+            DropPlayer(session, game, e.nPeer, "a packet larger than any message");
+            continue;
         }
         if (session->eRole == NET_HOST)
             HostEvent(session, game, e);
@@ -304,7 +300,8 @@ bool NetTryStartTurn(SNetSession* session, SGameState* game) {
 }
 
 void NetTurnFinished(SNetSession* session, SGameState* game) {
-    const uint64_t checksum = WorldChecksum(game->action);
+    // StepActionPhase worked it out already for a game that knows its session.
+    const uint64_t checksum = game->pNet == session ? game->nTurnChecksum : WorldChecksum(game->action);
     if (session->eRole == NET_JOIN) {
         SNetMessage report;
         report.eType = NETMSG_CHECKSUM;

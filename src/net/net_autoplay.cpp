@@ -233,6 +233,7 @@ bool PlayNetAutoGame(const SNetAutoplayOptions& options, const std::function<voi
             result->game.sRecordError = why;
         }
     }
+    game->pNet = &session;
     NetGameBegins(&session, game.get());
     PlayTurns(&session, game.get(), options, onTurn, result);
     NetClose(&session);

@@ -127,8 +127,7 @@ bool Service(SNetLink* link, SLinkEvent* event, uint32_t timeoutMs) {
     *event = SLinkEvent();
     if (!link->pHost) return false;
     ENetEvent e;
-    const int got = timeoutMs > 0 ? enet_host_service(link->pHost, &e, timeoutMs)
-                                  : enet_host_service(link->pHost, &e, 0);
+    const int got = enet_host_service(link->pHost, &e, timeoutMs);
     if (got <= 0) return false;
     switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
@@ -220,9 +219,13 @@ void LinkClose(SNetLink* link, uint32_t lingerMs) {
         anyone = true;
     }
     // Dropped peers may still be saying goodbye too.
-    for (size_t i = 0; i < link->pHost->peerCount; i++) {
-        if (link->pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED) anyone = true;
-    }
+    const auto anyConnected = [link] {
+        for (size_t i = 0; i < link->pHost->peerCount; i++) {
+            if (link->pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return true;
+        }
+        return false;
+    };
+    anyone = anyone || anyConnected();
     enet_host_flush(link->pHost);
     const enet_uint32 until = enet_time_get() + lingerMs;
     ENetEvent e;
@@ -230,10 +233,7 @@ void LinkClose(SNetLink* link, uint32_t lingerMs) {
         const int got = enet_host_service(link->pHost, &e, 10);
         if (got < 0) break;
         if (got > 0 && e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
-        anyone = false;
-        for (size_t i = 0; i < link->pHost->peerCount; i++) {
-            if (link->pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED) anyone = true;
-        }
+        anyone = anyConnected();
     }
     enet_host_destroy(link->pHost);
     link->pHost = nullptr;

@@ -57,7 +57,6 @@ struct SNetSession {
     std::vector<uint64_t> vOwnChecksums;  // host: the world after each turn (index turn - 1)
     size_t nSaidSent = 0;              // host: lines of the game's vSaid already sent out
     uint32_t nOrderSentFor = 0;        // joiner: the turn whose order went to the host
-    uint32_t nOutOfStepTurn = 0;
     uint32_t nProtocol = NET_PROTOCOL_VERSION;  // joiner: what its greeting claims (tests claim others)
     ENetEnd eEnd = NET_GOING;
     std::string sEndMessage;           // for the player, when eEnd is not NET_GOING
