@@ -3,13 +3,12 @@
 // turns, mission load included. Reports turns per second.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <loadpng.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "bench_allegro.h"
 #include "game/autoplay.h"
 #include "gfx/page.h"
 
@@ -18,9 +17,7 @@ namespace {
 constexpr int kTurns = 300;
 
 void BM_AutoplayBounty300Turns(benchmark::State& state) {
-    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    register_png_file_type();
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) return state.SkipWithError("no data folder");
     // The loading screen draws into a page nobody sees, as in the tool.
     BITMAP* page = create_bitmap(800, 600);

@@ -120,8 +120,7 @@ namespace {
 // is Allegro's two passes (blit, then draw_trans_sprite through the map),
 // arg 1 the one pass the game draws it with.
 void BM_BlendedBackground(benchmark::State& state) {
-    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     BITMAP* space = create_bitmap(WORLD_SIZE, WORLD_SIZE);
     BITMAP* subspace = create_bitmap(WORLD_SIZE, WORLD_SIZE);
     BITMAP* page = create_bitmap(kWidth, kHeight);

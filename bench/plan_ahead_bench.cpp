@@ -5,11 +5,9 @@
 // median and the worst of them, and how many trial frames a turn played.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <loadpng.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "bench_allegro.h"
 #include "game/game_state.h"
 #include "gfx/page.h"
 
@@ -81,9 +80,7 @@ struct SHardGame {
 };
 
 void BM_HardTurnOfSevenPlayers(benchmark::State& state) {
-    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    register_png_file_type();
+    if (!StartAllegroOnce()) return state.SkipWithError("no Allegro");
     if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) return state.SkipWithError("no data folder");
 
     std::vector<double> turns;

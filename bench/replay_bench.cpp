@@ -3,13 +3,12 @@
 // turn, and the replay only read. Each includes building the mission.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <loadpng.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "bench_allegro.h"
 #include "game/autoplay.h"
 #include "game/replay_check.h"
 #include "gfx/page.h"
@@ -36,9 +35,7 @@ SAutoplayOptions HundredTurns() {
 const std::string& Prepare() {
     static std::string file;
     if (!file.empty()) return file;
-    if (!system_driver) install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
-    register_png_file_type();
+    if (!StartAllegroOnce()) std::abort();
     static BITMAP* page = create_bitmap(800, 600);
     SetDrawPage(page);
     if (chdir(STARMATTER_SOURCE_DIR "/data") != 0) std::abort();

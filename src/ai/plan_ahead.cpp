@@ -409,13 +409,10 @@ bool ShotsInFlight(const STrialWorld& trials, int owner) {
 // the others to read: it is cleared to "no order" (and the power a strike
 // would carry to its least) before anyone's trial sees it.
 void HideOrder(SPlanet* planet) {
-    planet->nState = -1;
-    planet->nTargetX = planet->nX;
-    planet->nTargetY = planet->nY;
-    planet->fOrderAngle = 0.0f;
-    planet->fOrderParam = 0.0f;
-    planet->fOrderCost = 0.0f;
-    planet->fWavePower = 10000.0f;
+    SPlanetOrder none;
+    none.nTargetX = planet->nX;
+    none.nTargetY = planet->nY;
+    ApplyOrder(none, planet);
     planet->bReady = false;
 }
 
@@ -464,17 +461,15 @@ void StartScenario(const SPlan& plan, STrialWorld* trials, const SScenario& scen
 }
 
 double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SScenario* scenario) {
-    SPlanet* self = &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)];
     SHarm early;
     if (Fires(c)) {
         StartScenario(plan, trials, *scenario);
-        self = &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)];
-        PutOrder(plan, c, self);
+        PutOrder(plan, c, &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)]);
         PlayTrialFrames(trials, 50);
         early = MeasureHarm(plan, trials->state.vPlanets);
     } else {
         if (!scenario->bBegun) {
-                StartScenario(plan, trials, *scenario);
+            StartScenario(plan, trials, *scenario);
             PlayTrialFrames(trials, 50);
             scenario->early = MeasureHarm(plan, trials->state.vPlanets);
             SaveCheckpoint(*trials, &scenario->atMove);
@@ -483,8 +478,7 @@ double Evaluate(const SPlan& plan, STrialWorld* trials, const SCandidate& c, SSc
             RestoreCheckpoint(trials, scenario->atMove);
         }
         early = scenario->early;
-        self = &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)];
-        PutOrder(plan, c, self);
+        PutOrder(plan, c, &trials->state.vPlanets[static_cast<size_t>(plan.nIndex)]);
     }
     PlayTrialFrames(trials, 50);
     SHarm phase = MeasureHarm(plan, trials->state.vPlanets);

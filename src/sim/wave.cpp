@@ -251,6 +251,7 @@ void MoveWave(PlanetVector* planets, const CircleReachList* circles, SWave* wave
         data.nIndexTo = nTo;
         data.nIndexFrom = nFrom;
         data.bSubspace = wave->bSubspace;
+        data.pfTotal = &total;
         // The walk of cont_arc with WaveProc's work inlined: the same pixels
         // in the same order, without a call per pixel.
         const FrontMove move(data);
